@@ -1,0 +1,25 @@
+# One static library per layer, made of every source under its folder.
+function(hatchery_layer name dir)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    # A layer with no sources yet still links like the others.
+    set(stub ${CMAKE_BINARY_DIR}/empty_${name}.cpp)
+    file(WRITE ${stub} "")
+    set(sources ${stub})
+  endif()
+  add_library(hatchery_${name} STATIC ${sources})
+  target_include_directories(hatchery_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+endfunction()
+
+# One test binary per layer; each test is registered with CTest on its own.
+function(hatchery_tests name dir lib)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${lib} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE HATCHERY_TEST_ASSET_DIR="${CMAKE_SOURCE_DIR}/assets")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

@@ -1,0 +1,34 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
+    CLI::App cli{"Hatchery: breed chickens by merging them, sell their eggs, grow the farm."};
+    cli.add_flag("--headless", out.headless, "run without a window, driven by --script");
+    cli.add_option("--script", out.script, "script of commands for --headless ('-' = stdin)");
+    cli.add_option("--data-dir", out.dataDir, "folder for saves and logs");
+    cli.add_option("--assets", out.assetDir,
+                   "folder of the game data (default: found beside the program)");
+    cli.add_option("--seed", out.seed, "seed for the random numbers");
+    cli.add_option("--width", out.width, "screen width in pixels")->check(CLI::Range(64, 16384));
+    cli.add_option("--height", out.height, "screen height in pixels")->check(CLI::Range(64, 16384));
+    cli.add_option("--clock", out.clock,
+                   "start the wall clock at this local time (YYYY-MM-DD HH:MM:SS)");
+    cli.add_option("--screenshot", out.screenshot, "render --frames frames, save a PNG and exit");
+    cli.add_option("--frames", out.frames, "frames to render before the screenshot")
+        ->check(CLI::Range(1, 100000));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (out.headless && out.script.empty()) {
+        std::fprintf(stderr, "--headless needs --script FILE (or - for standard input)\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace app

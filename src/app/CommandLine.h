@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    std::string script;  // "-" reads standard input
+    std::string dataDir;
+    std::string assetDir;
+    std::optional<unsigned> seed;
+    int width = 450;
+    int height = 800;
+    std::string clock;  // "YYYY-MM-DD HH:MM:SS", local time
+    std::string screenshot;
+    int frames = 120;
+};
+
+// Parses argv; returns an exit code when the program should stop at once (help, bad options).
+std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out);
+
+}  // namespace app

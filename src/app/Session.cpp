@@ -1,0 +1,96 @@
+#include "app/Session.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/GameBoot.h"
+#include "platform/SqlitePreferenceStore.h"
+
+namespace app {
+
+namespace {
+constexpr const char* kNotYet = "not available yet";
+
+engine::WorldOptions MakeWorldOptions(const CommandLine& options,
+                                      const platform::DataFolder& folder) {
+    engine::WorldOptions w;
+    w.assetRoot = options.assetDir;
+    w.dataDir = folder.Path();
+    w.seed = options.seed.value_or(static_cast<unsigned>(std::random_device{}()));
+    w.screenWidth = options.width;
+    w.screenHeight = options.height;
+    return w;
+}
+}  // namespace
+
+Session::Session(const CommandLine& options) : options_(options), dataFolder_(options.dataDir) {
+    bool folderOk = dataFolder_.Ensure();
+    world_ = std::make_unique<engine::World>(MakeWorldOptions(options_, dataFolder_));
+    if (folderOk) world_->log().OpenFile(dataFolder_.File("hatchery.log"));
+    if (!options_.clock.empty()) {
+        auto start = engine::DateTime::Parse(options_.clock);
+        if (start)
+            world_->clock().SetFixed(*start);
+        else
+            engine::Log::Error("--clock: not a date and time (YYYY-MM-DD HH:MM:SS): " +
+                               options_.clock + "; using the system clock");
+    }
+    store_ = std::make_unique<platform::SqlitePreferenceStore>(
+        dataFolder_.File(platform::SqlitePreferenceStore::kFileName));
+    world_->Provide<platform::PreferenceStore>(store_.get());
+    game::StartGame(*world_);
+}
+
+Session::~Session() {
+    // Objects go before the store they may still flush into.
+    world_.reset();
+    if (store_) store_->Flush();
+}
+
+void Session::Frame(float deltaTime) {
+    if (!quit_) world_->Frame(deltaTime);
+}
+
+void Session::Focus(bool focus) {
+    world_->SendFocus(focus);
+}
+void Session::Pause(bool paused) {
+    world_->SendPause(paused);
+}
+
+void Session::Quit() {
+    if (quit_) return;
+    world_->SendFocus(false);
+    world_->SendQuit();
+    store_->Flush();
+    quit_ = true;
+}
+
+std::string Session::Tap(bool, double, double) {
+    return kNotYet;
+}
+std::string Session::Drag(bool, double, double, double, double, int) {
+    return kNotYet;
+}
+std::string Session::Click(const std::string&, const std::string&, bool) {
+    return kNotYet;
+}
+std::string Session::Text(const std::string&, const std::string&, std::string&) {
+    return kNotYet;
+}
+std::string Session::Active(const std::string&, const std::string&, std::string&) {
+    return kNotYet;
+}
+std::string Session::Ads(const std::string&) {
+    return kNotYet;
+}
+
+std::string Session::StateJson() {
+    nlohmann::json state = nlohmann::json::object();
+    state["t"] = world_->time().timeAsDouble();
+    game::WriteState(*world_, state);
+    return state.dump();
+}
+
+}  // namespace app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "platform/DataFolder.h"
+
+namespace engine {
+class World;
+}
+namespace platform {
+class PreferenceStore;
+}
+
+namespace app {
+
+// One run of the game, with or without a window: the data folder, the log file, the preference
+// store and the world with the game in it. Hosts feed it frames and the player's input.
+class Session {
+  public:
+    explicit Session(const CommandLine& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    engine::World& world() { return *world_; }
+    const platform::DataFolder& dataFolder() const { return dataFolder_; }
+    platform::PreferenceStore& store() { return *store_; }
+
+    void Frame(float deltaTime);
+    void Focus(bool focus);
+    void Pause(bool paused);
+    // What closing the window does: focus lost, then quit. Safe to call twice.
+    void Quit();
+    bool quit() const { return quit_; }
+
+    // Script and host input. Each returns "" on success, else the reason.
+    std::string Tap(bool worldPoint, double x, double y);
+    std::string Drag(bool worldPoint, double x1, double y1, double x2, double y2, int steps);
+    std::string Click(const std::string& object, const std::string& path, bool toggle);
+    std::string Text(const std::string& object, const std::string& path, std::string& answer);
+    std::string Active(const std::string& object, const std::string& path, std::string& answer);
+    std::string Ads(const std::string& mode);
+    // One line of JSON describing the game.
+    std::string StateJson();
+
+  private:
+    CommandLine options_;
+    platform::DataFolder dataFolder_;
+    std::unique_ptr<engine::World> world_;
+    std::unique_ptr<platform::PreferenceStore> store_;
+    bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,160 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+
+GameObject::GameObject(World* world, std::string name)
+    : world_(world), name_(std::move(name)), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_) return false;
+    return true;
+}
+
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    bool was = activeInHierarchy();
+    active_ = active;
+    bool now = activeInHierarchy();
+    if (was != now && !world_->AwakeSuspended()) PropagateActive(now);
+}
+
+void GameObject::PropagateActive(bool nowActive) {
+    // Indexes, not iterators: Awake and OnEnable may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        if (c->destroyed_) continue;
+        if (nowActive) {
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (c->enabled_ && !c->onEnabled_ && !c->destroyed_ && activeInHierarchy()) {
+                c->onEnabled_ = true;
+                c->OnEnable();
+            }
+        } else if (c->onEnabled_) {
+            c->onEnabled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        GameObject* child = children_[i];
+        if (child->active_ && !child->destroyed_) child->PropagateActive(nowActive);
+    }
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+    layer_ = layer;
+    for (GameObject* child : children_) child->SetLayerRecursively(layer);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    world_->Register(c);
+    if (world_->AwakeSuspended() || !activeInHierarchy()) return;
+    c->awoken_ = true;
+    c->Awake();
+    if (c->enabled_ && !c->destroyed_ && !c->onEnabled_) {
+        c->onEnabled_ = true;
+        c->OnEnable();
+    }
+}
+
+void GameObject::DetachFromParent() {
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+        parent_ = nullptr;
+    } else {
+        world_->SetRoot(this, false);
+    }
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    for (GameObject* p = parent; p; p = p->parent_) {
+        if (p == this) {
+            Log::Error("cannot parent " + name_ + " under its own descendant");
+            return;
+        }
+    }
+    Vec3 position = transform_.position();
+    Quat rotation = transform_.rotation();
+    Vec3 scale = transform_.lossyScale();
+    bool was = activeInHierarchy();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent)
+        parent->children_.push_back(this);
+    else
+        world_->SetRoot(this, true);
+    if (worldPositionStays) {
+        transform_.SetPosition(position);
+        transform_.SetRotation(rotation);
+        Vec3 parentScale = parent ? parent->transform_.lossyScale() : Vec3(1);
+        auto safeDiv = [](float a, float b) { return b == 0 ? a : a / b; };
+        transform_.SetLocalScale({safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
+                                  safeDiv(scale.z, parentScale.z)});
+    }
+    bool now = activeInHierarchy();
+    if (was != now && !world_->AwakeSuspended()) PropagateActive(now);
+}
+
+GameObject* GameObject::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+int GameObject::GetSiblingIndex() const {
+    const auto& siblings = parent_ ? parent_->children_ : world_->Roots();
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    return it == siblings.end() ? 0 : static_cast<int>(it - siblings.begin());
+}
+
+void GameObject::SetSiblingIndex(int index) {
+    if (!parent_) return;  // roots keep creation order
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
+    siblings.insert(siblings.begin() + index, this);
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (step.empty()) continue;
+        const GameObject* next = nullptr;
+        for (const GameObject* child : current->children_) {
+            if (child->name_ == step && !child->destroyed_) {
+                next = child;
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+    }
+    return const_cast<GameObject*>(current);
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+void GameObject::RemoveDestroyedComponents() {
+    std::erase_if(components_, [](const auto& c) { return c->destroyed_; });
+}
+
+}  // namespace engine

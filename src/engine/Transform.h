@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Placement of an object relative to its parent. World placement is derived on demand.
+class Transform {
+  public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+
+    GameObject* gameObject() const { return owner_; }
+    Transform* parent() const;
+
+    const Vec3& localPosition() const { return localPosition_; }
+    const Quat& localRotation() const { return localRotation_; }
+    const Vec3& localScale() const { return localScale_; }
+    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
+    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+
+    Vec3 position() const;
+    void SetPosition(const Vec3& world);
+    Quat rotation() const;
+    void SetRotation(const Quat& world);
+    Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
+    void SetEulerAngles(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+    Vec3 lossyScale() const;
+
+    Mat4 LocalMatrix() const;
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const;
+    Vec3 TransformPoint(const Vec3& local) const;
+    Vec3 InverseTransformPoint(const Vec3& world) const;
+    Vec3 TransformDirection(const Vec3& local) const;
+    Vec3 InverseTransformDirection(const Vec3& world) const;
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+    void SetForward(const Vec3& dir) { SetRotation(LookRotation(dir)); }
+
+    void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
+    // Turns about the object's own axes (degrees).
+    void Rotate(const Vec3& degrees) { localRotation_ = localRotation_ * EulerToQuat(degrees); }
+    void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
+    // Zero local position and rotation, unit local scale.
+    void Reset();
+
+  private:
+    GameObject* owner_;
+    Vec3 localPosition_{0, 0, 0};
+    Quat localRotation_{1, 0, 0, 0};
+    Vec3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

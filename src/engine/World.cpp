@@ -1,0 +1,342 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+
+namespace engine {
+
+namespace {
+World* g_current = nullptr;
+constexpr int kMaxTemplateDepth = 32;
+}  // namespace
+
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      previous_(g_current),
+      random_(options_.seed),
+      assets_(options_.assetRoot.empty() ? Assets::DefaultRoot() : options_.assetRoot),
+      registry_(std::make_unique<ComponentRegistry>()),
+      layers_(std::make_unique<Layers>()),
+      screenWidth_(options_.screenWidth),
+      screenHeight_(options_.screenHeight) {
+    g_current = this;
+    log_.SetStderr(options_.logToStderr);
+    RegisterEngineComponents(*registry_);
+}
+
+World::~World() {
+    // Objects first (their components may still reach services), then services, newest first.
+    for (size_t i = roots_.size(); i-- > 0;) Destroy(roots_[i]);
+    FlushDestroyed();
+    owned_.clear();
+    while (!serviceOrder_.empty()) serviceOrder_.pop_back();
+    services_.clear();
+    g_current = previous_;
+}
+
+World& World::Current() {
+    if (!g_current) throw std::logic_error("no engine::World exists");
+    return *g_current;
+}
+
+World* World::CurrentOrNull() {
+    return g_current;
+}
+
+void World::SetScreenSize(int width, int height) {
+    screenWidth_ = std::max(1, width);
+    screenHeight_ = std::max(1, height);
+}
+
+void World::AddService(std::type_index type, void* raw, std::shared_ptr<void> owned) {
+    services_[type] = raw;
+    serviceOrder_.push_back(std::move(owned));
+}
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    auto owned = std::make_unique<GameObject>(this, std::move(name));
+    GameObject* object = owned.get();
+    owned_.emplace(object, std::move(owned));
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(object);
+    } else {
+        roots_.push_back(object);
+    }
+    return object;
+}
+
+void World::SetRoot(GameObject* object, bool isRoot) {
+    if (isRoot)
+        roots_.push_back(object);
+    else
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), object), roots_.end());
+}
+
+void World::Register(Component* component) {
+    components_.push_back(component);
+}
+
+GameObject* World::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (GameObject* root : roots_) {
+        if (root->name() != first || root->destroyed()) continue;
+        if (slash == std::string_view::npos) return root;
+        if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroyed_) return;
+    // Mark the whole subtree now so lookups skip it; free it at the end of the frame.
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        o->destroyed_ = true;
+        for (GameObject* c : o->children_) stack.push_back(c);
+    }
+    pendingObjects_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyed_ || component->destroyPending_) return;
+    component->destroyPending_ = true;
+    pendingComponents_.push_back(component);
+}
+
+void World::FlushDestroyed() {
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        auto components = std::move(pendingComponents_);
+        pendingComponents_.clear();
+        for (Component* c : components) {
+            if (c->destroyed_) continue;
+            if (c->onEnabled_) {
+                c->onEnabled_ = false;
+                c->OnDisable();
+            }
+            c->destroyed_ = true;
+            if (c->awoken_) c->OnDestroy();
+            c->lifetime_.End();
+            std::replace(components_.begin(), components_.end(), c,
+                         static_cast<Component*>(nullptr));
+            c->owner_->RemoveDestroyedComponents();
+        }
+        auto objects = std::move(pendingObjects_);
+        pendingObjects_.clear();
+        for (GameObject* o : objects)
+            if (owned_.count(o)) DestroyNow(o);
+    }
+    std::erase(components_, nullptr);
+}
+
+void World::DestroyNow(GameObject* object) {
+    // Children first, so a parent's OnDestroy sees its own components still in place.
+    while (!object->children_.empty()) DestroyNow(object->children_.back());
+    for (auto& c : object->components_) {
+        if (c->onEnabled_) {
+            c->onEnabled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (auto& c : object->components_) {
+        bool wasDestroyed = c->destroyed_;
+        c->destroyed_ = true;
+        if (c->awoken_ && !wasDestroyed) c->OnDestroy();
+        c->lifetime_.End();
+        std::replace(components_.begin(), components_.end(), c.get(),
+                     static_cast<Component*>(nullptr));
+    }
+    object->DetachFromParent();
+    object->lifetime_.End();
+    owned_.erase(object);
+}
+
+void World::Frame(float deltaTime) {
+    time_.Advance(deltaTime);
+    clock_.Advance(time_.unscaledDeltaTime());
+    inFrame_ = true;
+    RunHooks(Phase::BeforeUpdate, time_.deltaTime());
+    RunUpdates(false);
+    RunHooks(Phase::AfterUpdate, time_.deltaTime());
+    RunUpdates(true);
+    RunHooks(Phase::AfterLateUpdate, time_.deltaTime());
+    inFrame_ = false;
+    FlushDestroyed();
+}
+
+void World::RunUpdates(bool late) {
+    // Components made during this pass wait for the next frame.
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        // Objects waiting for the end of the frame to be destroyed no longer act.
+        if (!c || !c->awoken_ || c->destroyPending_ || c->owner_->destroyed_ ||
+            !c->isActiveAndEnabled())
+            continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (!c->isActiveAndEnabled()) continue;
+        }
+        if (late)
+            c->LateUpdate();
+        else
+            c->Update();
+    }
+}
+
+template <class F>
+void World::ForEachLiveComponent(F&& f) {
+    size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c && c->awoken_ && c->isActiveAndEnabled()) f(c);
+    }
+}
+
+void World::SendFocus(bool focus) {
+    ForEachLiveComponent([focus](Component* c) { c->OnApplicationFocus(focus); });
+}
+
+void World::SendPause(bool paused) {
+    ForEachLiveComponent([paused](Component* c) { c->OnApplicationPause(paused); });
+}
+
+void World::SendQuit() {
+    ForEachLiveComponent([](Component* c) { c->OnApplicationQuit(); });
+}
+
+int World::AddFrameHook(Phase phase, std::function<void(float)> hook) {
+    int id = nextHook_++;
+    hooks_.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void World::RemoveFrameHook(int id) {
+    for (auto& h : hooks_)
+        if (h.id == id) h.fn = nullptr;
+}
+
+void World::RunHooks(Phase phase, float deltaTime) {
+    for (size_t i = 0; i < hooks_.size(); ++i) {
+        if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
+        auto fn = hooks_[i].fn;  // a hook may add hooks
+        fn(deltaTime);
+    }
+    std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+// --- templates -----------------------------------------------------------------------------
+
+namespace {
+Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback) {
+    if (!j.is_array() || j.size() != 3) return fallback;
+    Vec3 v = fallback;
+    for (int i = 0; i < 3; ++i)
+        if (j[static_cast<size_t>(i)].is_number()) v[i] = j[static_cast<size_t>(i)].get<float>();
+    return v;
+}
+
+void ApplyPlacement(GameObject& o, const nlohmann::json& d, Layers& layers) {
+    if (auto it = d.find("name"); it != d.end() && it->is_string())
+        o.SetName(it->get<std::string>());
+    if (auto it = d.find("tag"); it != d.end() && it->is_string()) o.SetTag(it->get<std::string>());
+    if (auto it = d.find("layer"); it != d.end()) {
+        if (it->is_string()) {
+            int layer = layers.Define(it->get<std::string>());
+            if (layer >= 0) o.SetLayer(layer);
+        } else if (it->is_number_integer()) {
+            int layer = it->get<int>();
+            if (layer >= 0 && layer < 32) o.SetLayer(layer);
+        }
+    }
+    Transform& t = o.transform();
+    if (auto it = d.find("position"); it != d.end())
+        t.SetLocalPosition(ReadVec3(*it, t.localPosition()));
+    if (auto it = d.find("rotation"); it != d.end())
+        t.SetLocalEulerAngles(ReadVec3(*it, t.localEulerAngles()));
+    if (auto it = d.find("scale"); it != d.end()) {
+        if (it->is_number())
+            t.SetLocalScale(Vec3(it->get<float>()));
+        else
+            t.SetLocalScale(ReadVec3(*it, t.localScale()));
+    }
+}
+}  // namespace
+
+GameObject* World::Build(const nlohmann::json& d, GameObject* parent, int depth) {
+    if (!d.is_object()) {
+        log_.WriteLine(LogLevel::Warning, "template entry is not an object; skipped");
+        return nullptr;
+    }
+    if (depth > kMaxTemplateDepth) {
+        log_.WriteLine(LogLevel::Error, "template nesting too deep; skipped");
+        return nullptr;
+    }
+    GameObject* object = nullptr;
+    if (auto it = d.find("template"); it != d.end() && it->is_string()) {
+        auto nested = assets_.LoadJson(it->get<std::string>());
+        if (!nested) {
+            log_.WriteLine(LogLevel::Warning, "missing template " + it->get<std::string>());
+            return nullptr;
+        }
+        object = Build(*nested, parent, depth + 1);
+        if (!object) return nullptr;
+    } else {
+        object = CreateObject("GameObject", parent);
+    }
+    ApplyPlacement(*object, d, *layers_);
+    if (auto it = d.find("active"); it != d.end() && it->is_boolean())
+        object->active_ = it->get<bool>();
+    if (auto it = d.find("components"); it != d.end() && it->is_array()) {
+        for (const auto& cd : *it) {
+            if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string()) continue;
+            std::string type = cd["type"].get<std::string>();
+            Component* c = registry_->Create(type, *object);
+            if (!c) continue;
+            try {
+                c->Load(cd);
+            } catch (const nlohmann::json::exception& e) {
+                log_.WriteLine(LogLevel::Warning, "bad values for " + type + " on " +
+                                                      object->name() + ": " + e.what());
+            }
+            if (auto en = cd.find("enabled"); en != cd.end() && en->is_boolean())
+                c->enabled_ = en->get<bool>();
+        }
+    }
+    if (auto it = d.find("children"); it != d.end() && it->is_array())
+        for (const auto& child : *it) Build(child, object, depth + 1);
+    return object;
+}
+
+void World::ActivateBuilt(GameObject* object) {
+    if (object->activeInHierarchy()) object->PropagateActive(true);
+}
+
+GameObject* World::InstantiateJson(const nlohmann::json& description, GameObject* parent) {
+    ++suspendAwake_;
+    GameObject* object = Build(description, parent, 0);
+    --suspendAwake_;
+    if (!object || suspendAwake_ > 0) return object;
+    ActivateBuilt(object);
+    return object;
+}
+
+GameObject* World::Instantiate(std::string_view templatePath, GameObject* parent) {
+    auto description = assets_.LoadJson(templatePath);
+    if (!description) {
+        log_.WriteLine(LogLevel::Warning, "missing template " + std::string(templatePath));
+        return nullptr;
+    }
+    return InstantiateJson(*description, parent);
+}
+
+}  // namespace engine

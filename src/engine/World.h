@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/WallClock.h"
+
+namespace engine {
+
+class GameObject;
+class Component;
+class ComponentRegistry;
+class Layers;
+
+struct WorldOptions {
+    std::string assetRoot;  // empty: Assets::DefaultRoot()
+    std::string dataDir;    // empty: no log file
+    uint32_t seed = 1;
+    int screenWidth = 450;
+    int screenHeight = 800;
+    bool logToStderr = true;
+
+    // Quiet options for tests: no stderr echo (capture the log instead).
+    static WorldOptions Quiet(std::string assetRoot = {}) {
+        WorldOptions o;
+        o.assetRoot = std::move(assetRoot);
+        o.logToStderr = false;
+        return o;
+    }
+};
+
+// Everything that lives for one run: the scene, time, random, clock, log, assets and the
+// run-wide services (singletons). One is current at a time; tests make a fresh one each.
+class World {
+  public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    const WorldOptions& options() const { return options_; }
+    Log& log() { return log_; }
+    Time& time() { return time_; }
+    Random& random() { return random_; }
+    WallClock& clock() { return clock_; }
+    Assets& assets() { return assets_; }
+    ComponentRegistry& registry() { return *registry_; }
+    Layers& layers() { return *layers_; }
+
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    void SetScreenSize(int width, int height);
+
+    // Scene. Objects are owned by the world; Destroy takes effect at the end of the frame.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    const std::vector<GameObject*>& Roots() const { return roots_; }
+    // A root object by name, or a slash path starting at a root ("Canvas/Top/Coin").
+    GameObject* Find(std::string_view path) const;
+    // Builds a copy of a template asset under parent; null when the asset is missing.
+    GameObject* Instantiate(std::string_view templatePath, GameObject* parent = nullptr);
+    GameObject* InstantiateJson(const nlohmann::json& description, GameObject* parent = nullptr);
+    size_t ObjectCount() const { return owned_.size(); }
+    // Destroys at once what Destroy queued; the frame calls it at its end.
+    void FlushDestroyed();
+    bool AwakeSuspended() const { return suspendAwake_ > 0; }
+
+    // One frame: time, updates in creation order, late updates, hooks, then deferred destroys.
+    void Frame(float deltaTime);
+    void SendFocus(bool focus);
+    void SendPause(bool paused);
+    void SendQuit();
+
+    // Engine services hook into the frame at fixed phases (input before updates, tweens after).
+    enum class Phase { BeforeUpdate, AfterUpdate, AfterLateUpdate };
+    int AddFrameHook(Phase phase, std::function<void(float)> hook);
+    void RemoveFrameHook(int id);
+
+    // Run-wide services by type, made on first use and destroyed with the world, newest first.
+    template <class T>
+    T& Service() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        if (it != services_.end()) return *static_cast<T*>(it->second);
+        auto owned = std::make_shared<T>();
+        T* raw = owned.get();
+        AddService(std::type_index(typeid(T)), raw, std::move(owned));
+        return *raw;
+    }
+    // Makes an object the host owns reachable as a service (the host keeps it alive longer).
+    template <class T>
+    void Provide(T* existing) {
+        services_[std::type_index(typeid(T))] = existing;
+    }
+    template <class T>
+    T* FindService() {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // Internal: called by GameObject and Component.
+    void Register(Component* component);
+    void SetRoot(GameObject* object, bool isRoot);
+
+  private:
+    void AddService(std::type_index type, void* raw, std::shared_ptr<void> owned);
+    void RunUpdates(bool late);
+    void RunHooks(Phase phase, float deltaTime);
+    void DestroyNow(GameObject* object);
+    GameObject* Build(const nlohmann::json& description, GameObject* parent, int depth);
+    void ActivateBuilt(GameObject* object);
+    template <class F>
+    void ForEachLiveComponent(F&& f);
+
+    WorldOptions options_;
+    World* previous_ = nullptr;
+    Log log_;
+    Time time_;
+    Random random_;
+    WallClock clock_;
+    Assets assets_;
+    std::unique_ptr<ComponentRegistry> registry_;
+    std::unique_ptr<Layers> layers_;
+    int screenWidth_;
+    int screenHeight_;
+
+    std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> components_;  // creation order; null once destroyed
+    std::vector<GameObject*> pendingObjects_;
+    std::vector<Component*> pendingComponents_;
+    bool inFrame_ = false;
+    int suspendAwake_ = 0;  // while a template is being built
+
+    struct Hook {
+        int id;
+        Phase phase;
+        std::function<void(float)> fn;
+    };
+    std::vector<Hook> hooks_;
+    int nextHook_ = 1;
+
+    std::unordered_map<std::type_index, void*> services_;
+    std::vector<std::shared_ptr<void>> serviceOrder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/ComponentRegistry.h"
+
+namespace engine {
+
+void RegisterPhysicsComponents(ComponentRegistry& /*registry*/) {}
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/ComponentRegistry.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_events;
+
+class Probe : public Component {
+  public:
+    std::string label = "probe";
+    int updates = 0;
+    void Load(const nlohmann::json& v) override { label = v.value("label", label); }
+
+  protected:
+    void Awake() override { g_events.push_back(label + ":Awake"); }
+    void OnEnable() override { g_events.push_back(label + ":OnEnable"); }
+    void OnDisable() override { g_events.push_back(label + ":OnDisable"); }
+    void Start() override { g_events.push_back(label + ":Start"); }
+    void Update() override {
+        ++updates;
+        g_events.push_back(label + ":Update");
+    }
+    void OnDestroy() override { g_events.push_back(label + ":OnDestroy"); }
+    void OnApplicationFocus(bool f) override {
+        g_events.push_back(label + (f ? ":Focus" : ":Blur"));
+    }
+};
+
+// Adds a component to another object from inside its own update.
+class Spawner : public Component {
+  public:
+    Probe* spawned = nullptr;
+
+  protected:
+    void Update() override {
+        if (spawned) return;
+        spawned = world().CreateObject("late")->AddComponent<Probe>();
+        spawned->label = "late";
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+  protected:
+    void SetUp() override { g_events.clear(); }
+    World world{WorldOptions::Quiet()};
+};
+
+Probe* MakeProbe(World& w, const char* label, GameObject* parent = nullptr) {
+    auto* p = w.CreateObject(label, parent)->AddComponent<Probe>();
+    p->label = label;
+    return p;
+}
+
+TEST_F(LifecycleTest, AwakeEnableStartUpdateInCreationOrder) {
+    Probe* a = world.CreateObject("a")->AddComponent<Probe>();
+    Probe* b = world.CreateObject("b")->AddComponent<Probe>();
+    a->label = "a";  // Awake already ran with the default label
+    b->label = "b";
+    world.Frame(0.1f);
+    world.Frame(0.1f);
+    std::vector<std::string> expected = {
+        "probe:Awake", "probe:OnEnable", "probe:Awake", "probe:OnEnable", "a:Start",
+        "a:Update",    "b:Start",        "b:Update",    "a:Update",       "b:Update"};
+    EXPECT_EQ(g_events, expected);
+}
+
+TEST_F(LifecycleTest, ComponentsMadeDuringAFrameStartOnTheNext) {
+    auto* spawner = world.CreateObject("s")->AddComponent<Spawner>();
+    world.Frame(0.1f);
+    ASSERT_NE(spawner->spawned, nullptr);
+    EXPECT_EQ(spawner->spawned->updates, 0);
+    world.Frame(0.1f);
+    EXPECT_EQ(spawner->spawned->updates, 1);
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWaitForAwakeAndSkipUpdates) {
+    GameObject* parent = world.CreateObject("parent");
+    parent->SetActive(false);
+    Probe* p = MakeProbe(world, "child", parent);
+    world.Frame(0.1f);
+    EXPECT_TRUE(g_events.empty());
+    parent->SetActive(true);
+    world.Frame(0.1f);
+    std::vector<std::string> expected = {"child:Awake", "child:OnEnable", "child:Start",
+                                         "child:Update"};
+    EXPECT_EQ(g_events, expected);
+    g_events.clear();
+    p->SetEnabled(false);
+    world.Frame(0.1f);
+    p->gameObject()->SetActive(false);  // already disabled: nothing more
+    EXPECT_EQ(g_events, std::vector<std::string>{"child:OnDisable"});
+    EXPECT_FALSE(p->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(parent->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndRefsNotice) {
+    Probe* p = MakeProbe(world, "p");
+    GameObject* child = world.CreateObject("child", p->gameObject());
+    Ref<GameObject> keptObject = p->gameObject();
+    Ref<GameObject> keptChild = child;
+    Ref<Probe> keptProbe = p;
+    world.Frame(0.1f);
+    g_events.clear();
+    world.Destroy(p->gameObject());
+    EXPECT_TRUE(keptObject.Alive());  // still there until the frame ends
+    EXPECT_TRUE(p->gameObject()->destroyed());
+    EXPECT_EQ(world.Find("p"), nullptr);  // but no longer found
+    world.Frame(0.1f);
+    EXPECT_FALSE(keptObject.Alive());
+    EXPECT_FALSE(keptChild.Alive());
+    EXPECT_EQ(keptProbe.Get(), nullptr);
+    std::vector<std::string> expected = {"p:OnDisable", "p:OnDestroy"};
+    EXPECT_EQ(g_events, expected);
+    world.Destroy(static_cast<GameObject*>(nullptr));  // harmless
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+    Probe* p = MakeProbe(world, "p");
+    Ref<Probe> kept = p;
+    GameObject* o = p->gameObject();
+    world.Destroy(p);
+    world.Frame(0.1f);
+    EXPECT_FALSE(kept.Alive());
+    EXPECT_EQ(o->GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(world.Find("p"), o);
+}
+
+TEST_F(LifecycleTest, FocusReachesActiveComponents) {
+    MakeProbe(world, "on");
+    Probe* off = MakeProbe(world, "off");
+    off->gameObject()->SetActive(false);
+    g_events.clear();
+    world.SendFocus(false);
+    EXPECT_EQ(g_events, std::vector<std::string>{"on:Blur"});
+}
+
+TEST_F(LifecycleTest, TemplatesBuildTreesWithRegisteredComponents) {
+    world.registry().Register<Probe>("Probe");
+    auto description = nlohmann::json::parse(R"({
+        "name": "Coop", "layer": "Chicken", "position": [1, 2, 3],
+        "components": [{"type": "Probe", "label": "coop"}, {"type": "NoSuchThing"}],
+        "children": [
+            {"name": "HousePos", "children": [{"name": "0", "position": [7, 0, -25]}]},
+            {"name": "Hidden", "active": false, "components": [{"type": "Probe", "label": "hidden"}]}
+        ]})");
+    world.log().StartCapture();
+    GameObject* coop = world.InstantiateJson(description);
+    ASSERT_NE(coop, nullptr);
+    EXPECT_EQ(coop->name(), "Coop");
+    EXPECT_EQ(coop->layer(), world.layers().NameToLayer("Chicken"));
+    EXPECT_EQ(coop->Find("HousePos/0")->transform().position(), Vec3(8, 2, -22));
+    EXPECT_FALSE(coop->Find("Hidden")->activeSelf());
+    // Values load before Awake; the inactive child is not awoken.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"coop:Awake", "coop:OnEnable"}));
+    EXPECT_TRUE(world.log().CapturedContains("NoSuchThing"));
+    EXPECT_EQ(world.Instantiate("no/such/template"), nullptr);
+}
+
+}  // namespace
