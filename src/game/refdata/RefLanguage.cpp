@@ -1,0 +1,15 @@
+#include "game/refdata/RefLanguage.h"
+
+namespace game {
+
+void RefLanguage::ReadColumns() {
+    Key = GetString("Key");
+    CN = GetString("CN");
+}
+
+std::optional<std::string> RefLanguage::GetValueParam(const char* key, const FormatArg& arg) {
+    if (key == nullptr) return std::nullopt;
+    return Utility::Text::Format(key, std::span<const FormatArg>(&arg, 1));
+}
+
+}  // namespace game

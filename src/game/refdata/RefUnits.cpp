@@ -1,0 +1,10 @@
+#include "game/refdata/RefUnits.h"
+
+namespace game {
+
+void RefUnits::ReadColumns() {
+    UnitsID = GetInt("UnitsID");
+    Part = GetString("Part");
+}
+
+}  // namespace game
