@@ -1,0 +1,119 @@
+#pragma once
+
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "engine/Layers.h"
+#include "engine/Math.h"
+#include "engine/physics/Ray.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+class World;
+struct WorldShape;
+
+struct RaycastHit {
+    Vec3 point{0, 0, 0};
+    Vec3 normal{0, 0, 0};
+    float distance = 0;  // along the ray (for a sphere cast, how far its centre travelled)
+    Collider* collider = nullptr;
+
+    GameObject* gameObject() const;
+    Transform* transform() const;
+};
+
+inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// Every layer but "Ignore Raycast".
+inline constexpr int kDefaultRaycastLayers = ~(1 << 2);
+
+// The world's colliders and rigid bodies: scene queries, and once a frame (after the updates)
+// the bodies' motion. world.Service<Physics>().
+//
+// Queries scan every enabled collider: a farm has a few hundred, and a scan allocates nothing.
+// Casts report hits nearest first; a *NonAlloc query keeps the nearest that fit its buffer and
+// returns how many it wrote. A ray that starts inside a collider does not hit it; a sphere cast
+// that starts touching one reports it at distance 0 with the normal against the cast.
+class Physics {
+  public:
+    Physics() = default;
+    ~Physics();
+    Physics(const Physics&) = delete;
+    Physics& operator=(const Physics&) = delete;
+
+    bool Raycast(const Ray& ray, float maxDistance = kInfinity,
+                 int layerMask = kDefaultRaycastLayers) const;
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                 int layerMask = kDefaultRaycastLayers) const;
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                       int layerMask = kDefaultRaycastLayers) const;
+    int RaycastNonAlloc(const Ray& ray, std::span<RaycastHit> results,
+                        float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers) const;
+
+    bool SphereCast(const Ray& ray, float radius, RaycastHit& hit, float maxDistance = kInfinity,
+                    int layerMask = kDefaultRaycastLayers) const;
+    std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius,
+                                          float maxDistance = kInfinity,
+                                          int layerMask = kDefaultRaycastLayers) const;
+    int SphereCastNonAlloc(const Ray& ray, float radius, std::span<RaycastHit> results,
+                           float maxDistance = kInfinity,
+                           int layerMask = kDefaultRaycastLayers) const;
+
+    // Colliders touching the sphere, in the order they were enabled.
+    int OverlapSphereNonAlloc(const Vec3& position, float radius, std::span<Collider*> results,
+                              int layerMask = kAllLayers) const;
+    std::vector<Collider*> OverlapSphere(const Vec3& position, float radius,
+                                         int layerMask = kAllLayers) const;
+    bool CheckSphere(const Vec3& position, float radius,
+                     int layerMask = kDefaultRaycastLayers) const;
+
+    const std::vector<Collider*>& colliders() const { return colliders_; }
+    const std::vector<Rigidbody*>& rigidbodies() const { return bodies_; }
+
+    // Moves the bodies by one frame; the frame hook calls it.
+    void Step(float deltaTime);
+
+    // Push-apart tuning: the separating speed is the overlap depth times kPushRate, at most
+    // kMaxPushSpeed.
+    static constexpr float kPushRate = 4.f;
+    static constexpr float kMaxPushSpeed = 1.f;
+    static constexpr float kGravity = -9.81f;
+
+    // Called by colliders and bodies as they are enabled and disabled.
+    void Add(Collider* collider, World& world);
+    void Remove(Collider* collider);
+    void Add(Rigidbody* body, World& world);
+    void Remove(Rigidbody* body);
+
+  private:
+    // Calls fn(collider, shape) for every live collider on the mask.
+    template <class F>
+    void ForEachCandidate(int layerMask, F&& fn) const;
+    int Cast(const char* query, const Ray& ray, float radius, std::span<RaycastHit> results,
+             float maxDistance, int layerMask) const;
+    std::vector<RaycastHit> CastAll(const char* query, const Ray& ray, float radius,
+                                    float maxDistance, int layerMask) const;
+    bool CastNearest(const char* query, const Ray& ray, float radius, RaycastHit& hit,
+                     float maxDistance, int layerMask) const;
+    void Bind(World& world);
+    void PushApart();
+
+    World* world_ = nullptr;
+    int hook_ = 0;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+
+    struct BodyShape {
+        Rigidbody* body;
+        Vec3 a, b;
+        float radius;
+        int layer;
+    };
+    std::vector<BodyShape> scratch_;  // reused every frame
+};
+
+}  // namespace engine
