@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -90,12 +91,17 @@ class World {
     int AddFrameHook(Phase phase, std::function<void(float)> hook);
     void RemoveFrameHook(int id);
 
-    // Run-wide services by type, made on first use and destroyed with the world, newest first.
+    // Run-wide services by type, made on first use (given the world when they take one) and
+    // destroyed with the world, newest first.
     template <class T>
     T& Service() {
         auto it = services_.find(std::type_index(typeid(T)));
         if (it != services_.end()) return *static_cast<T*>(it->second);
-        auto owned = std::make_shared<T>();
+        std::shared_ptr<T> owned;
+        if constexpr (std::is_constructible_v<T, World&>)
+            owned = std::make_shared<T>(*this);  // services that need their world get it
+        else
+            owned = std::make_shared<T>();
         T* raw = owned.get();
         AddService(std::type_index(typeid(T)), raw, std::move(owned));
         return *raw;
