@@ -1,0 +1,564 @@
+#include "engine/motion/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/motion/MotionJson.h"
+
+namespace engine {
+
+const char* AnimatorParameterKindName(AnimatorParameterKind kind) {
+    switch (kind) {
+        case AnimatorParameterKind::Bool:
+            return "bool";
+        case AnimatorParameterKind::Float:
+            return "float";
+        case AnimatorParameterKind::Int:
+            return "int";
+        case AnimatorParameterKind::Trigger:
+            return "trigger";
+    }
+    return "?";
+}
+
+float AnimatorParameter::NumericValue() const {
+    switch (kind) {
+        case AnimatorParameterKind::Float:
+            return floatValue;
+        case AnimatorParameterKind::Int:
+            return static_cast<float>(intValue);
+        default:
+            return boolValue ? 1.f : 0.f;
+    }
+}
+
+namespace {
+
+using nlohmann::json;
+
+// Puts a layer at a normalised time of its current state: loops split off for looping states,
+// clamped to 0..1 for the others.
+void PlaceAt(AnimatorLayer& layer, double normalized) {
+    const AnimatorState& state = layer.states[static_cast<size_t>(layer.current)];
+    if (!std::isfinite(normalized)) normalized = 0;
+    if (!state.loop) {
+        layer.loops = 0;
+        layer.time = static_cast<float>(std::clamp(normalized, 0.0, 1.0));
+        return;
+    }
+    double whole = std::floor(normalized);
+    double fraction = normalized - whole;
+    if (whole < 0) whole = 0;  // running backwards wraps within the first pass
+    layer.loops = static_cast<int>(std::min(whole, 1e9));
+    layer.time = static_cast<float>(fraction);
+    if (layer.time >= 1.f) layer.time = 0;  // a fraction a hair below 1 rounded up
+}
+
+int IndexOf(const AnimatorLayer& layer, std::string_view name) {
+    for (size_t i = 0; i < layer.states.size(); ++i)
+        if (layer.states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool ParseKind(std::string_view text, AnimatorParameterKind& kind) {
+    if (text == "bool")
+        kind = AnimatorParameterKind::Bool;
+    else if (text == "float")
+        kind = AnimatorParameterKind::Float;
+    else if (text == "int")
+        kind = AnimatorParameterKind::Int;
+    else if (text == "trigger")
+        kind = AnimatorParameterKind::Trigger;
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+Animator::Animator() {
+    layers_.push_back(AnimatorLayer{"Base Layer", {}, {}, 0, -1, 0, 0});
+}
+
+void Animator::Warn(const std::string& text) const {
+    Log::Warning("Animator on " + (gameObject() ? gameObject()->name() : std::string("?")) + ": " +
+                 text);
+}
+
+// --- states -------------------------------------------------------------------------------
+
+const AnimatorLayer* Animator::layer(int index) const {
+    if (index < 0 || index >= layerCount()) return nullptr;
+    return &layers_[static_cast<size_t>(index)];
+}
+
+bool Animator::HasState(std::string_view state, int layerIndex) const {
+    const AnimatorLayer* l = layer(layerIndex);
+    return l && IndexOf(*l, state) >= 0;
+}
+
+AnimatorStateInfo Animator::GetCurrentStateInfo(int layerIndex) const {
+    AnimatorStateInfo info;
+    const AnimatorLayer* l = layer(layerIndex);
+    if (!l || l->current < 0) return info;
+    const AnimatorState& s = l->states[static_cast<size_t>(l->current)];
+    info.name = s.name;
+    info.normalizedTime = l->time;
+    info.length = s.length;
+    info.loop = s.loop;
+    info.completedLoops = s.loop ? l->loops : (l->time >= 1.f ? 1 : 0);
+    return info;
+}
+
+bool Animator::Play(std::string_view state, int layerIndex, float normalizedTime) {
+    int found = -1, stateIndex = -1;
+    if (layerIndex < 0) {
+        for (int i = 0; i < layerCount() && found < 0; ++i) {
+            stateIndex = IndexOf(layers_[static_cast<size_t>(i)], state);
+            if (stateIndex >= 0) found = i;
+        }
+    } else if (layerIndex < layerCount()) {
+        stateIndex = IndexOf(layers_[static_cast<size_t>(layerIndex)], state);
+        if (stateIndex >= 0) found = layerIndex;
+    }
+    if (found < 0) {
+        Warn("no state \"" + std::string(state) + "\"" +
+             (layerIndex >= 0 ? " on layer " + std::to_string(layerIndex) : std::string()));
+        return false;
+    }
+    AnimatorLayer& l = layers_[static_cast<size_t>(found)];
+    if (normalizedTime == kKeepTime || std::isnan(normalizedTime)) {
+        if (l.current == stateIndex) return true;
+        normalizedTime = 0;
+    }
+    l.current = stateIndex;
+    PlaceAt(l, normalizedTime);
+    return true;
+}
+
+void Animator::SetSpeed(float speed) {
+    if (!std::isfinite(speed)) {
+        Warn("speed is not finite; 1 used");
+        speed = 1;
+    }
+    speed_ = speed;
+}
+
+void Animator::Advance(float seconds) {
+    if (!std::isfinite(seconds) || seconds == 0) {
+        for (AnimatorLayer& l : layers_)
+            if (l.current >= 0) TryTransitions(l);
+        return;
+    }
+    for (AnimatorLayer& l : layers_) {
+        if (l.current < 0) continue;
+        const AnimatorState& s = l.states[static_cast<size_t>(l.current)];
+        float rate = speed_ * s.speed;
+        if (!s.speedParameter.empty()) {
+            const AnimatorParameter* p = FindParameter(s.speedParameter);
+            if (p && p->kind == AnimatorParameterKind::Float) rate *= p->floatValue;
+        }
+        double step = static_cast<double>(seconds) * rate / s.length;
+        if (std::isfinite(step)) PlaceAt(l, l.loops + static_cast<double>(l.time) + step);
+        TryTransitions(l);
+    }
+}
+
+bool Animator::ConditionHolds(const AnimatorCondition& c) const {
+    const AnimatorParameter* p = FindParameter(c.parameter);
+    if (!p) return false;
+    const float v = p->NumericValue();
+    switch (c.op) {
+        case AnimatorCondition::Op::IsSet:
+            return v != 0;
+        case AnimatorCondition::Op::Equals:
+            return v == c.threshold;
+        case AnimatorCondition::Op::NotEquals:
+            return v != c.threshold;
+        case AnimatorCondition::Op::Greater:
+            return v > c.threshold;
+        case AnimatorCondition::Op::Less:
+            return v < c.threshold;
+    }
+    return false;
+}
+
+bool Animator::TryTransitions(AnimatorLayer& l) {
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool anyState = pass == 0;
+        for (const AnimatorTransition& t : l.transitions) {
+            if (anyState ? t.from != -1 : t.from != l.current) continue;
+            if (anyState && t.to == l.current && !t.toSelf) continue;
+            if (t.hasExitTime) {
+                const AnimatorState& s = l.states[static_cast<size_t>(l.current)];
+                const double need = s.loop ? t.exitTime : std::min(t.exitTime, 1.f);
+                if (l.loops + static_cast<double>(l.time) < need) continue;
+            }
+            bool holds = true;
+            for (const AnimatorCondition& c : t.conditions) holds = holds && ConditionHolds(c);
+            if (!holds) continue;
+            for (const AnimatorCondition& c : t.conditions)
+                if (AnimatorParameter* p = FindMutable(c.parameter);
+                    p && p->kind == AnimatorParameterKind::Trigger)
+                    p->boolValue = false;
+            l.current = t.to;
+            PlaceAt(l, t.offset);
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- parameters ---------------------------------------------------------------------------
+
+const AnimatorParameter* Animator::FindParameter(std::string_view name) const {
+    for (const AnimatorParameter& p : parameters_)
+        if (p.name == name) return &p;
+    return nullptr;
+}
+
+AnimatorParameter* Animator::FindMutable(std::string_view name) {
+    return const_cast<AnimatorParameter*>(FindParameter(name));
+}
+
+AnimatorParameter* Animator::ParameterFor(std::string_view name, AnimatorParameterKind kind,
+                                          const char* caller) {
+    if (AnimatorParameter* p = FindMutable(name)) {
+        if (p->kind == kind) return p;
+        Warn(std::string(caller) + " on " + AnimatorParameterKindName(p->kind) + " parameter \"" +
+             std::string(name) + "\" ignored");
+        return nullptr;
+    }
+    AnimatorParameter added;
+    added.name = std::string(name);
+    added.kind = kind;
+    parameters_.push_back(std::move(added));
+    return &parameters_.back();
+}
+
+const AnimatorParameter* Animator::ReadParameter(std::string_view name, AnimatorParameterKind kind,
+                                                 const char* caller) const {
+    const AnimatorParameter* p = FindParameter(name);
+    if (!p) return nullptr;
+    bool fits = p->kind == kind ||
+                (kind == AnimatorParameterKind::Bool && p->kind == AnimatorParameterKind::Trigger);
+    if (fits) return p;
+    Warn(std::string(caller) + " on " + AnimatorParameterKindName(p->kind) + " parameter \"" +
+         std::string(name) + "\"");
+    return nullptr;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (AnimatorParameter* p = ParameterFor(name, AnimatorParameterKind::Bool, "SetBool"))
+        p->boolValue = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const AnimatorParameter* p = ReadParameter(name, AnimatorParameterKind::Bool, "GetBool");
+    return p && p->boolValue;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (std::isnan(value)) {
+        Warn("SetFloat \"" + std::string(name) + "\" with NaN ignored");
+        return;
+    }
+    if (AnimatorParameter* p = ParameterFor(name, AnimatorParameterKind::Float, "SetFloat"))
+        p->floatValue = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const AnimatorParameter* p = ReadParameter(name, AnimatorParameterKind::Float, "GetFloat");
+    return p ? p->floatValue : 0.f;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (AnimatorParameter* p = ParameterFor(name, AnimatorParameterKind::Int, "SetInteger"))
+        p->intValue = value;
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const AnimatorParameter* p = ReadParameter(name, AnimatorParameterKind::Int, "GetInteger");
+    return p ? p->intValue : 0;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (AnimatorParameter* p = ParameterFor(name, AnimatorParameterKind::Trigger, "SetTrigger"))
+        p->boolValue = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    AnimatorParameter* p = FindMutable(name);
+    if (!p) return;
+    if (p->kind != AnimatorParameterKind::Trigger) {
+        Warn("ResetTrigger on " + std::string(AnimatorParameterKindName(p->kind)) +
+             " parameter \"" + std::string(name) + "\" ignored");
+        return;
+    }
+    p->boolValue = false;
+}
+
+bool Animator::IsTriggerSet(std::string_view name) const {
+    const AnimatorParameter* p = FindParameter(name);
+    return p && p->kind == AnimatorParameterKind::Trigger && p->boolValue;
+}
+
+// --- lifecycle ----------------------------------------------------------------------------
+
+void Animator::ResetToDefaults() {
+    for (AnimatorLayer& l : layers_) {
+        l.current = l.states.empty() ? -1 : l.defaultState;
+        l.loops = 0;
+        l.time = 0;
+    }
+    for (AnimatorParameter& p : parameters_) {
+        p.boolValue = p.kind == AnimatorParameterKind::Trigger ? false : p.defaultBool;
+        p.floatValue = p.defaultFloat;
+        p.intValue = p.defaultInt;
+    }
+}
+
+void Animator::OnDisable() {
+    if (!keepStateOnDisable_) ResetToDefaults();
+}
+
+void Animator::Update() {
+    const Time& t = world().time();
+    Advance(unscaledTime_ ? t.unscaledDeltaTime() : t.deltaTime());
+}
+
+// --- template -----------------------------------------------------------------------------
+
+namespace {
+
+struct Loader {
+    std::vector<AnimatorParameter>& parameters;
+    std::string where;
+
+    void Warn(const std::string& text) const { Log::Warning(where + ": " + text); }
+
+    void LoadParameters(const json& list) {
+        if (!list.is_array()) {
+            Warn("\"parameters\" should be a list");
+            return;
+        }
+        for (const json& entry : list) {
+            std::string name = motion_json::ReadString(entry, "name", "", where);
+            std::string type = motion_json::ReadString(entry, "type", "", where);
+            AnimatorParameterKind kind;
+            if (name.empty() || !ParseKind(type, kind)) {
+                Warn("parameter \"" + name + "\" of type \"" + type +
+                     "\" skipped: it needs a name and a type (bool, float, int or trigger)");
+                continue;
+            }
+            if (Find(name)) {
+                Warn("parameter \"" + name + "\" declared twice; the first kept");
+                continue;
+            }
+            AnimatorParameter p;
+            p.name = name;
+            p.kind = kind;
+            switch (kind) {
+                case AnimatorParameterKind::Bool:
+                    p.defaultBool = motion_json::ReadBool(entry, "default", false, where);
+                    break;
+                case AnimatorParameterKind::Float:
+                    p.defaultFloat = motion_json::ReadFloat(entry, "default", 0, where);
+                    break;
+                case AnimatorParameterKind::Int:
+                    p.defaultInt = motion_json::ReadInt(entry, "default", 0, where);
+                    break;
+                case AnimatorParameterKind::Trigger:
+                    break;
+            }
+            p.boolValue = p.defaultBool;
+            p.floatValue = p.defaultFloat;
+            p.intValue = p.defaultInt;
+            parameters.push_back(std::move(p));
+        }
+    }
+
+    AnimatorParameter* Find(std::string_view name) {
+        for (AnimatorParameter& p : parameters)
+            if (p.name == name) return &p;
+        return nullptr;
+    }
+
+    AnimatorLayer LoadLayer(const json& d, std::string fallbackName) {
+        AnimatorLayer layer;
+        layer.name = motion_json::ReadString(d, "name", std::move(fallbackName), where);
+        if (auto it = d.find("states"); it != d.end()) {
+            if (!it->is_array())
+                Warn("\"states\" should be a list");
+            else
+                for (const json& entry : *it) LoadState(layer, entry);
+        }
+        std::string def = motion_json::ReadString(d, "defaultState", "", where);
+        if (!def.empty()) {
+            int index = IndexOf(layer, def);
+            if (index < 0) Warn("default state \"" + def + "\" is not a state; the first used");
+            layer.defaultState = std::max(index, 0);
+        }
+        if (auto it = d.find("transitions"); it != d.end()) {
+            if (!it->is_array())
+                Warn("\"transitions\" should be a list");
+            else
+                for (const json& entry : *it) LoadTransition(layer, entry);
+        }
+        layer.current = layer.states.empty() ? -1 : layer.defaultState;
+        return layer;
+    }
+
+    void LoadState(AnimatorLayer& layer, const json& entry) {
+        AnimatorState s;
+        if (entry.is_string()) {
+            s.name = entry.get<std::string>();
+        } else if (entry.is_object()) {
+            s.name = motion_json::ReadString(entry, "name", "", where);
+            s.length = motion_json::ReadFloat(entry, "length", 1, where);
+            s.loop = motion_json::ReadBool(entry, "loop", false, where);
+            s.speed = motion_json::ReadFloat(entry, "speed", 1, where);
+            s.speedParameter = motion_json::ReadString(entry, "speedParameter", "", where);
+        }
+        if (s.name.empty()) {
+            Warn("a state needs a name; skipped");
+            return;
+        }
+        if (IndexOf(layer, s.name) >= 0) {
+            Warn("state \"" + s.name + "\" listed twice; the first kept");
+            return;
+        }
+        if (!(s.length > 0) || !std::isfinite(s.length)) {
+            Warn("state \"" + s.name + "\" needs a length above 0; 1 s used");
+            s.length = 1;
+        }
+        if (!std::isfinite(s.speed)) s.speed = 1;
+        layer.states.push_back(std::move(s));
+    }
+
+    void LoadTransition(AnimatorLayer& layer, const json& entry) {
+        if (!entry.is_object()) {
+            Warn("a transition should be an object; skipped");
+            return;
+        }
+        AnimatorTransition t;
+        std::string from = motion_json::ReadString(entry, "from", "*", where);
+        std::string to = motion_json::ReadString(entry, "to", "", where);
+        t.from = IndexOf(layer, from);
+        if (t.from < 0 && from != "*" && from != "any") {
+            Warn("transition from unknown state \"" + from + "\"; skipped");
+            return;
+        }
+        t.to = IndexOf(layer, to);
+        if (t.to < 0) {
+            Warn("transition to unknown state \"" + to + "\"; skipped");
+            return;
+        }
+        if (auto it = entry.find("exitTime"); it != entry.end() && !it->is_null()) {
+            t.hasExitTime = true;
+            t.exitTime = std::max(0.f, motion_json::ReadFloat(entry, "exitTime", 1, where));
+        }
+        t.offset = motion_json::ReadFloat(entry, "offset", 0, where);
+        t.toSelf = motion_json::ReadBool(entry, "toSelf", false, where);
+        if (auto it = entry.find("conditions"); it != entry.end()) {
+            if (!it->is_array())
+                Warn("\"conditions\" should be a list");
+            else
+                for (const json& c : *it)
+                    if (!LoadCondition(t, c)) return;
+        }
+        if (t.conditions.empty() && !t.hasExitTime) {
+            if (t.from < 0) {
+                Warn("any-state transition to \"" + to + "\" has no condition; skipped");
+                return;
+            }
+            t.hasExitTime = true;  // without it the transition would fire at once
+        }
+        layer.transitions.push_back(std::move(t));
+    }
+
+    // False when the condition cannot be read: the whole transition is then dropped, since a
+    // transition missing one of its conditions would fire when it should not.
+    bool LoadCondition(AnimatorTransition& t, const json& c) {
+        AnimatorCondition cond;
+        cond.parameter = motion_json::ReadString(c, "parameter", "", where);
+        if (cond.parameter.empty()) {
+            Warn("a condition needs a parameter; transition skipped");
+            return false;
+        }
+        static constexpr std::pair<const char*, AnimatorCondition::Op> kOps[] = {
+            {"equals", AnimatorCondition::Op::Equals},
+            {"notEquals", AnimatorCondition::Op::NotEquals},
+            {"greater", AnimatorCondition::Op::Greater},
+            {"less", AnimatorCondition::Op::Less}};
+        const json* value = nullptr;
+        for (const auto& [key, op] : kOps) {
+            if (auto it = c.find(key); it != c.end()) {
+                cond.op = op;
+                value = &*it;
+                break;
+            }
+        }
+        AnimatorParameterKind implied = AnimatorParameterKind::Trigger;
+        if (value) {
+            if (value->is_boolean()) {
+                cond.threshold = value->get<bool>() ? 1.f : 0.f;
+                implied = AnimatorParameterKind::Bool;
+            } else if (value->is_number()) {
+                cond.threshold = value->get<float>();
+                implied = value->is_number_integer() && cond.op != AnimatorCondition::Op::Greater &&
+                                  cond.op != AnimatorCondition::Op::Less
+                              ? AnimatorParameterKind::Int
+                              : AnimatorParameterKind::Float;
+            } else {
+                Warn("condition on \"" + cond.parameter +
+                     "\" compares with something that is neither a number nor true/false; "
+                     "transition skipped");
+                return false;
+            }
+        }
+        // Conditions may name parameters the list left out; their kind follows the comparison.
+        if (!Find(cond.parameter)) {
+            AnimatorParameter p;
+            p.name = cond.parameter;
+            p.kind = implied;
+            parameters.push_back(std::move(p));
+        }
+        t.conditions.push_back(std::move(cond));
+        return true;
+    }
+};
+
+}  // namespace
+
+void Animator::Load(const nlohmann::json& values) {
+    Loader loader{parameters_, "Animator on " + gameObject()->name()};
+    parameters_.clear();
+    layers_.clear();
+    SetSpeed(motion_json::ReadFloat(values, "speed", 1, loader.where));
+    keepStateOnDisable_ =
+        motion_json::ReadBool(values, "keepStateOnDisable", keepStateOnDisable_, loader.where);
+    unscaledTime_ = motion_json::ReadBool(values, "unscaledTime", unscaledTime_, loader.where);
+    if (auto it = values.find("parameters"); it != values.end()) loader.LoadParameters(*it);
+    if (auto it = values.find("layers"); it != values.end()) {
+        if (!it->is_array()) {
+            loader.Warn("\"layers\" should be a list");
+        } else {
+            int n = 0;
+            for (const json& d : *it) {
+                if (!d.is_object()) {
+                    loader.Warn("a layer should be an object; skipped");
+                    continue;
+                }
+                layers_.push_back(loader.LoadLayer(d, "Layer " + std::to_string(n++)));
+            }
+        }
+    }
+    if (layers_.empty()) layers_.push_back(loader.LoadLayer(values, "Base Layer"));
+}
+
+}  // namespace engine
