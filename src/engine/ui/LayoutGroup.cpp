@@ -1,0 +1,102 @@
+#include "engine/ui/LayoutGroup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiJson.h"
+
+namespace engine {
+
+namespace {
+bool Near(Vec2 a, Vec2 b) {
+    return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f;
+}
+}  // namespace
+
+void LayoutGroup::Arrange() {
+    auto* own = gameObject()->GetComponent<RectTransform>();
+    if (!own) return;
+    std::vector<RectTransform*> items;
+    for (GameObject* child : gameObject()->children())
+        if (child->activeSelf() && !child->destroyed())
+            if (auto* rt = child->GetComponent<RectTransform>()) items.push_back(rt);
+
+    const bool vertical = direction_ == Direction::Vertical;
+    const int main = vertical ? 1 : 0;
+    const int cross = 1 - main;
+    std::vector<Vec2> sizes;
+    float used = 0;
+    for (RectTransform* rt : items) {
+        sizes.push_back(rt->rect().size());
+        used += sizes.back()[main];
+    }
+    if (!items.empty()) used += spacing_ * static_cast<float>(items.size() - 1);
+    float padMain = vertical ? padding_.top + padding_.bottom : padding_.left + padding_.right;
+
+    if (fitContent_) {
+        float want = used + padMain;
+        if (std::abs(own->rect().size()[main] - want) > 1e-4f)
+            own->SetSizeWithCurrentAnchors(
+                vertical ? RectTransform::Axis::Vertical : RectTransform::Axis::Horizontal, want);
+    }
+    UiRect r = own->rect();
+    Vec2 inner(r.width - padding_.left - padding_.right, r.height - padding_.top - padding_.bottom);
+    int a = static_cast<int>(alignment_);
+    // Fractions of the free space before the items: x from the left, y from the top.
+    Vec2 align(static_cast<float>(a % 3) * 0.5f, static_cast<float>(a / 3) * 0.5f);
+
+    // Offsets of each item's top-left corner from the group's top-left inner corner: x to the
+    // right, y downwards.
+    float cursor = std::max(0.f, inner[main] - used) * align[main];
+    for (size_t i = 0; i < items.size(); ++i) {
+        RectTransform* rt = items[i];
+        Vec2 size = sizes[i];
+        if (controlCross_) size[cross] = inner[cross];
+        Vec2 offset;
+        offset[main] = cursor;
+        offset[cross] = (inner[cross] - size[cross]) * align[cross];
+        cursor += size[main] + spacing_;
+
+        Vec2 corner(0, 1);
+        if (rt->anchorMin() != corner || rt->anchorMax() != corner) rt->SetAnchors(corner, corner);
+        if (!Near(rt->sizeDelta(), size)) rt->SetSizeDelta(size);
+        Vec2 pivot = rt->pivot();
+        Vec2 position(padding_.left + offset.x + size.x * pivot.x,
+                      -(padding_.top + offset.y) - size.y * (1 - pivot.y));
+        if (!Near(rt->anchoredPosition(), position)) rt->SetAnchoredPosition(position);
+    }
+}
+
+void LayoutGroup::Awake() {
+    if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+}
+
+void LayoutGroup::Load(const nlohmann::json& values) {
+    if (auto it = values.find("padding"); it != values.end()) {
+        if (it->is_array() && it->size() == 4 &&
+            std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); })) {
+            padding_ = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+                        (*it)[3].get<float>()};
+        } else if (it->is_number()) {
+            float p = it->get<float>();
+            padding_ = {p, p, p, p};
+        } else {
+            uijson::Warn(*this, "padding is not [left, right, top, bottom] or a number");
+        }
+    }
+    uijson::ReadFloat(values, "spacing", spacing_, *this);
+    int alignment = static_cast<int>(alignment_);
+    uijson::ReadEnum(values, "childAlignment", alignment,
+                     {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
+                     *this);
+    alignment_ = static_cast<TextAnchor>(alignment);
+    uijson::ReadBool(values, "controlChildCrossSize", controlCross_, *this);
+    uijson::ReadBool(values, "fitContent", fitContent_, *this);
+}
+
+}  // namespace engine
