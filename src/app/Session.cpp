@@ -5,6 +5,11 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/GameBoot.h"
+#include "platform/AdNetwork.h"
+#include "platform/AnalyticsProvider.h"
+#include "platform/JsonlAnalytics.h"
+#include "platform/SimulatedAdNetwork.h"
+#include "platform/SocialService.h"
 #include "platform/SqlitePreferenceStore.h"
 
 namespace app {
@@ -39,11 +44,19 @@ Session::Session(const CommandLine& options) : options_(options), dataFolder_(op
     store_ = std::make_unique<platform::SqlitePreferenceStore>(
         dataFolder_.File(platform::SqlitePreferenceStore::kFileName));
     world_->Provide<platform::PreferenceStore>(store_.get());
+    adNetwork_ = std::make_unique<platform::SimulatedAdNetwork>();
+    world_->Provide<platform::AdNetwork>(adNetwork_.get());
+    analytics_ = std::make_unique<platform::JsonlAnalytics>(
+        dataFolder_.File(platform::JsonlAnalytics::kFileName),
+        [this] { return world_ ? world_->clock().Now().ToText() : std::string(); });
+    world_->Provide<platform::AnalyticsProvider>(analytics_.get());
+    social_ = std::make_unique<platform::LocalSocialService>();
+    world_->Provide<platform::SocialService>(social_.get());
     game::StartGame(*world_);
 }
 
 Session::~Session() {
-    // Objects go before the store they may still flush into.
+    // Objects go before the store and the services they may still reach.
     world_.reset();
     if (store_) store_->Flush();
 }
@@ -82,8 +95,9 @@ std::string Session::Text(const std::string&, const std::string&, std::string&) 
 std::string Session::Active(const std::string&, const std::string&, std::string&) {
     return kNotYet;
 }
-std::string Session::Ads(const std::string&) {
-    return kNotYet;
+std::string Session::Ads(const std::string& mode) {
+    if (!adNetwork_->SetMode(mode)) return "usage: ads ready|unready|fail|auto";
+    return {};
 }
 
 std::string Session::StateJson() {

@@ -11,7 +11,10 @@ class World;
 }
 namespace platform {
 class PreferenceStore;
-}
+class SimulatedAdNetwork;
+class JsonlAnalytics;
+class LocalSocialService;
+}  // namespace platform
 
 namespace app {
 
@@ -50,6 +53,10 @@ class Session {
     platform::DataFolder dataFolder_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<platform::PreferenceStore> store_;
+    // The outside services the game reaches through the world; they outlive it.
+    std::unique_ptr<platform::SimulatedAdNetwork> adNetwork_;
+    std::unique_ptr<platform::JsonlAnalytics> analytics_;
+    std::unique_ptr<platform::LocalSocialService> social_;
     bool quit_ = false;
 };
 

@@ -2,12 +2,45 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ComponentRegistry.h"
 #include "engine/World.h"
+#include "game/ads/TaviSDKBundleBehaviour.h"
+#include "game/core/CoDelegator.h"
+#include "game/core/GameStateMgr.h"
+#include "game/core/Launch.h"
+#include "game/core/TimerUpdate.h"
+#include "game/economy/EconomyState.h"
+#include "game/economy/ProgressState.h"
+#include "game/persistence/LocalDataBufferDriver.h"
 
 namespace game {
 
-void StartGame(engine::World& /*world*/) {}
+namespace {
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<Launch>("Launch");
+    registry.Register<CoDelegator>("CoDelegator");
+    registry.Register<TimerUpdate>("TimerUpdate");
+    registry.Register<LocalDataBufferDriver>("LocalDataBufferDriver");
+    registry.Register<TaviSDKBundleBehaviour>("TaviSDKBundleBehaviour");
+}
+}  // namespace
 
-void WriteState(engine::World& /*world*/, nlohmann::json& /*state*/) {}
+void StartGame(engine::World& world) {
+    RegisterGameComponents(world.registry());
+    // Frames from here on run the start-up sequence.
+    world.CreateObject("Launch")->AddComponent<Launch>();
+    // The publisher bundle starts analytics and adverts as soon as its object exists.
+    world.CreateObject("TaviSDKBundle")->AddComponent<TaviSDKBundleBehaviour>();
+}
+
+void WriteState(engine::World& world, nlohmann::json& state) {
+    Launch* launch = FindInScene<Launch>(world);
+    state["launched"] = launch != nullptr && launch->isInit;
+    GameState current = GameState::None;
+    if (auto* states = world.FindService<GameStateMgr>()) current = states->curState();
+    state["gameState"] = std::string(ToString(current));
+    WriteEconomyState(state);
+    WriteProgressState(state);
+}
 
 }  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "engine/Callback.h"
+
+namespace game {
+
+// A countdown on the game clock, advanced by TimerUpdate once per frame while registered:
+// an optional delay, then a duration, then the end callbacks, then either removal or (when
+// repeating) a new run. Held by shared pointer: the driver's list and whoever may cancel it.
+//
+//     TimerUpdate::Instance().AddTimer(std::make_shared<Timer>(0.2f, [] { OpenWindows(); }));
+class Timer : public std::enable_shared_from_this<Timer> {
+  public:
+    using Action = std::function<void()>;
+
+    Timer(float duration, bool isRepeat, float delaytime, Action onComplete);
+    Timer(float duration, Action onComplete) : Timer(duration, false, 0, std::move(onComplete)) {}
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+
+    void Start();
+    void Update(float deltaTime);
+    void End();
+    void Cancel();
+    void Pause();
+    void Continue();
+    void Reset();
+    void Restart();
+
+    // Each list: Add(receiver, &Class::Method) or Add(CallbackId::Token(owner), lambda).
+    engine::Callback<> OnStart, OnEnd, OnUpdate, OnCancel, OnPause, OnContinue;
+
+    float StartTime() const { return startTime_; }
+    void SetStartTime(float t) { startTime_ = t; }
+    float DelayTime() const { return delayTime_; }
+    void SetDelayTime(float t) { delayTime_ = t; }
+    float Duration() const { return duration_; }
+    void SetDuration(float t) { duration_ = t; }
+    float EndTime() const { return endTime_; }
+    void SetEndTime(float t) { endTime_ = t; }
+    float CurTime() const { return curTime_; }
+    void SetCurTime(float t) { curTime_ = t; }
+    bool IsPause() const { return isPause_; }
+    void SetIsPause(bool paused) { isPause_ = paused; }
+    bool IsRepeat() const { return isRepeat_; }
+    // The part of the run still to go; 0 for a timer without duration.
+    float Ratio() const { return duration_ > 0 ? (endTime_ - curTime_) / duration_ : 0.0f; }
+
+  private:
+    static float Now();
+    void RemoveFromDriver();
+
+    float startTime_ = 0;
+    float delayTime_ = 0;
+    float duration_ = 0;
+    float endTime_ = 0;
+    float curTime_ = 0;
+    bool isPause_ = false;
+    bool isRepeat_ = false;
+    float originalDelayTime_ = 0;
+    float originalDurationTime_ = 0;
+};
+
+}  // namespace game
