@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/ScriptPointer.h"
+#include "app/ScriptUi.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/GameBoot.h"
@@ -80,20 +82,25 @@ void Session::Quit() {
     quit_ = true;
 }
 
-std::string Session::Tap(bool, double, double) {
-    return kNotYet;
+std::string Session::Tap(bool worldPoint, double x, double y) {
+    if (quit_) return "the game has quit";
+    return ScriptPointer(*world_, [this] { Frame(1.0f / 60.0f); }).Tap(worldPoint, x, y);
 }
-std::string Session::Drag(bool, double, double, double, double, int) {
-    return kNotYet;
+std::string Session::Drag(bool worldPoint, double x1, double y1, double x2, double y2, int steps) {
+    if (quit_) return "the game has quit";
+    return ScriptPointer(*world_, [this] { Frame(1.0f / 60.0f); })
+        .Drag(worldPoint, x1, y1, x2, y2, steps);
 }
-std::string Session::Click(const std::string&, const std::string&, bool) {
-    return kNotYet;
+std::string Session::Click(const std::string& object, const std::string& path, bool toggle) {
+    if (quit_) return "the game has quit";
+    return ScriptUi(*world_, [this] { Frame(1.0f / 60.0f); }).Click(object, path, toggle);
 }
-std::string Session::Text(const std::string&, const std::string&, std::string&) {
-    return kNotYet;
+std::string Session::Text(const std::string& object, const std::string& path, std::string& answer) {
+    return ScriptUi(*world_, nullptr).Text(object, path, answer);
 }
-std::string Session::Active(const std::string&, const std::string&, std::string&) {
-    return kNotYet;
+std::string Session::Active(const std::string& object, const std::string& path,
+                            std::string& answer) {
+    return ScriptUi(*world_, nullptr).Active(object, path, answer);
 }
 std::string Session::Ads(const std::string& mode) {
     if (!adNetwork_->SetMode(mode)) return "usage: ads ready|unready|fail|auto";

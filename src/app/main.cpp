@@ -2,11 +2,18 @@
 
 #include "app/CommandLine.h"
 #include "app/HeadlessHost.h"
+#if HATCHERY_HAVE_WINDOW
+#include "app/WindowHost.h"
+#endif
 
 int main(int argc, char** argv) {
     app::CommandLine options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
     if (options.headless) return app::RunHeadless(options);
-    std::fprintf(stderr, "this build has no window yet; run with --headless --script FILE\n");
+#if HATCHERY_HAVE_WINDOW
+    return app::RunWindowed(options);
+#else
+    std::fprintf(stderr, "this build has no window; run with --headless --script FILE\n");
     return 2;
+#endif
 }

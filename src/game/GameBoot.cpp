@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "game/ads/TaviSDKBundleBehaviour.h"
 #include "game/core/CoDelegator.h"
@@ -10,8 +11,16 @@
 #include "game/core/Launch.h"
 #include "game/core/TimerUpdate.h"
 #include "game/economy/EconomyState.h"
+#include "game/effects/RegisterEffectsComponents.h"
+#include "game/farm/FarmState.h"
+#include "game/farm/TransportState.h"
+#include "game/ui/WindowState.h"
 #include "game/economy/ProgressState.h"
+#include "game/farm/RegisterChickenComponents.h"
+#include "game/farm/RegisterTransportComponents.h"
 #include "game/persistence/LocalDataBufferDriver.h"
+#include "game/ui/RegisterPopupComponents.h"
+#include "game/ui/RegisterWindowComponents.h"
 
 namespace game {
 
@@ -27,6 +36,13 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
 
 void StartGame(engine::World& world) {
     RegisterGameComponents(world.registry());
+    RegisterChickenComponents(world);
+    RegisterTransportComponents(world);
+    RegisterWindowComponents(world);
+    RegisterPopupComponents(world);
+    RegisterEffectsComponents(world.registry());
+    // The farm: the managers placed in it are found there rather than made anew.
+    if (!world.Instantiate("scene/Farm")) engine::Log::Error("the farm scene is missing");
     // Frames from here on run the start-up sequence.
     world.CreateObject("Launch")->AddComponent<Launch>();
     // The publisher bundle starts analytics and adverts as soon as its object exists.
@@ -41,6 +57,9 @@ void WriteState(engine::World& world, nlohmann::json& state) {
     state["gameState"] = std::string(ToString(current));
     WriteEconomyState(state);
     WriteProgressState(state);
+    WriteFarmState(state);
+    WriteTransportState(state);
+    WriteWindowState(state);
 }
 
 }  // namespace game

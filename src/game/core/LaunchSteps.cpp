@@ -11,6 +11,7 @@
 #include "game/economy/SpinMgr.h"
 #include "game/economy/TaskMgr.h"
 #include "game/economy/TimeMgr.h"
+#include "game/effects/CameraMgr.h"
 #include "game/refdata/RefDataMgr.h"
 
 namespace game {
@@ -45,6 +46,7 @@ LaunchSteps::LaunchSteps() {
     (*this)[InitStep::TimeMgr] = [] { TimeMgr::Instance().Init(); };
     (*this)[InitStep::ObjectPool] = [] { ObjectPool::Instance().Init(); };
     (*this)[InitStep::GuideMgr] = [] { GuideMgr::Instance().Init(); };
+    (*this)[InitStep::CameraMgr] = [] { CameraMgr::Instance().Init(); };
     (*this)[InitStep::ResearchMgr] = [] { ResearchMgr::Instance().Init(); };
     (*this)[InitStep::RewardMgr] = [] { RewardMgr::Instance().Init(); };
     (*this)[InitStep::CoopMgr] = [] { CoopMgr::Instance().Init(); };

@@ -46,9 +46,10 @@ engine::GameObject* ObjectPool::Get(const std::string& path, const std::string& 
     } else {
         // The template cache is keyed by the name alone: the first path wins.
         auto cached = goDic_.find(templateName);
+        // Scene templates live under "Prefab/", in the group's folder when there is one.
         std::string assetPath = cached != goDic_.end() ? cached->second
-                                : path.empty()         ? templateName
-                                                       : path + "/" + templateName;
+                                : path.empty()         ? "Prefab/" + templateName
+                                                       : "Prefab/" + path + "/" + templateName;
         o = engine::World::Current().Instantiate(assetPath, parentTrans);
         if (!o) {
             engine::Log::Error("Failed Load_UIPrefab from " + assetPath);

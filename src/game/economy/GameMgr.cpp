@@ -9,11 +9,15 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/ads/DataUpload.h"
+#include "game/core/TimerUpdate.h"
 #include "game/economy/GuideMgr.h"
 #include "game/economy/RewardMgr.h"
 #include "game/economy/TaskEnums.h"
 #include "game/economy/TaskMgr.h"
 #include "game/economy/TimeMgr.h"
+#include "game/ui/LevelWindow.h"
+#include "game/ui/StartWindows.h"
+#include "game/ui/WindowAvailability.h"
 
 namespace game {
 
@@ -33,6 +37,8 @@ void GameMgr::Init() {
         DataUpload::LevelUp(1);
     }
     exp_ = std::make_unique<LocalBindDoubleValue>("GameExp", 0);
+    // The farm's windows replace the loading window once start-up has settled.
+    TimerUpdate::Instance().AddTimer(0.2f, [] { OpenStartWindows(); });
     TryUploadMinute();
 }
 
@@ -99,6 +105,7 @@ bool GameMgr::TryLevelUp() {
     Exp().SetValue(0);
     Level().SetValue(Level().Value() + 1);
     int level = Level().Value();
+    OpenWindowIfAvailable<LevelWindow>();
     DataUpload::LevelUp(level);
     if (level == 2) {
         if (GuideData* guide = GuideMgr::Instance().GetGuideData(GuideId::LevelUp))

@@ -3,6 +3,8 @@
 #include "engine/World.h"
 #include "game/core/Send.h"
 #include "game/persistence/LocalSave.h"
+#include "game/ui/RateWindow.h"
+#include "game/ui/WindowAvailability.h"
 
 namespace game {
 
@@ -42,7 +44,7 @@ void RateMgr::OpenWindow() {
     if (hasRated_) return;
     if (rateCount_ >= kMaxPrompts) return;
     SetRateCount(rateCount_ + 1);
-    // The rating window is opened here once the window exists.
+    OpenWindowIfAvailable<RateWindow>();
 }
 
 void RateMgr::Rate() {

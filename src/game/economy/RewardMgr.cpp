@@ -7,6 +7,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/economy/GameMgr.h"
+#include "game/ui/TopDataWindow.h"
+#include "game/ui/WindowAvailability.h"
 
 namespace game {
 
@@ -24,6 +26,28 @@ void RewardMgr::Init() {
     rewardDataList_.push_back(
         std::make_unique<RewardData>(RewardType::Diamond, RewardCategory::Once));
     rewardDataList_.push_back(std::make_unique<RewardData>(RewardType::None, RewardCategory::Once));
+    // The records live as long as this manager, so the subscriptions need no removal.
+    for (const auto& data : rewardDataList_) {
+        if (data->Type() == RewardType::Coin) data->RewardAdd.Add(this, &RewardMgr::OnCoinAdd);
+        if (data->Type() == RewardType::Diamond)
+            data->RewardAdd.Add(this, &RewardMgr::OnDiamondAdd);
+    }
+}
+
+void RewardMgr::OnCoinAdd(double seconds) {
+    double coins = CoinRewardAmount(seconds);
+    if (TopDataWindow* top = AvailableWindow<TopDataWindow>())
+        top->AddCoinReward(coins);
+    else
+        engine::Log::Info("RewardMgr: no top bar to pay " + std::to_string(coins) + " coins");
+}
+
+void RewardMgr::OnDiamondAdd(double amount) {
+    int diamonds = DiamondRewardAmount(amount);
+    if (TopDataWindow* top = AvailableWindow<TopDataWindow>())
+        top->AddDiamondReward(diamonds);
+    else
+        engine::Log::Info("RewardMgr: no top bar to pay " + std::to_string(diamonds) + " diamonds");
 }
 
 void RewardMgr::Tick() {

@@ -39,6 +39,11 @@ class RewardMgr : public Singleton<RewardMgr> {
     // to the int range).
     static int DiamondRewardAmount(double amount);
 
+    // What the Coin and Diamond records pay when a reward is added to them: the coins or
+    // diamonds go to the top bar, which credits them a second later.
+    void OnCoinAdd(double seconds);
+    void OnDiamondAdd(double amount);
+
   private:
     bool isInit_ = false;
     std::vector<std::unique_ptr<RewardData>> rewardDataList_;

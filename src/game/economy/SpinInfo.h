@@ -16,6 +16,9 @@ class SpinInfo {
 
     // Coins: earnings per second times Value; Item: 1; every other kind: Value.
     double GetRewardValue() const;
+    // Pays the prize through the top bar: coins or whole diamonds, a second from now. Other
+    // kinds pay nothing.
+    void GetReward() const;
 
   private:
     const RefSpin* refData_;

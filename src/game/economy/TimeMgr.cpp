@@ -9,6 +9,7 @@
 #include "game/core/Send.h"
 #include "game/persistence/LocalDataBuffer.h"
 #include "game/persistence/LocalSave.h"
+#include "game/ui/OfflineWindow.h"
 
 namespace game {
 
@@ -99,6 +100,7 @@ void TimeMgr::OnDestroy() {
 
 void TimeMgr::OnOpenGame(const MsgPayload&) {
     RefreshOpenGameTime();
+    OfflineWindow::TryOpen();
 }
 
 void TimeMgr::OnLeaveGame(const MsgPayload&) {

@@ -1,5 +1,6 @@
 #include "game/persistence/LocalDataBuffer.h"
 
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/Log.h"
@@ -73,7 +74,9 @@ double LocalDataBuffer::GetDouble(const std::string& key, double defaultValue) {
     Cache& c = Use();
     return ReadThrough(c.doubleDic, *c.store, key, defaultValue, [&] {
         std::string text = c.store->GetString(key, DoubleToStorageText(defaultValue));
-        if (auto value = TryParseDouble(text)) return *value;
+        // Amounts, counters and timers are finite; an infinity or NaN in a damaged save would
+        // stick to every sum it enters.
+        if (auto value = TryParseDouble(text); value && std::isfinite(*value)) return *value;
         engine::Log::Warning("stored value of " + key + " is not a number: \"" + text +
                              "\"; using " + DoubleToText(defaultValue));
         return defaultValue;

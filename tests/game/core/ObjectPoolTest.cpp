@@ -23,7 +23,7 @@ class ObjectPoolTest : public ::testing::Test {
     }
     ObjectPool& pool() { return ObjectPool::Instance(); }
     engine::GameObject* GetEgg(engine::GameObject* parent = nullptr) {
-        return pool().Get("Prefab", "Egg", engine::Vec3(5, 0, 5), engine::Quat(1, 0, 0, 0), parent,
+        return pool().Get("", "Egg", engine::Vec3(5, 0, 5), engine::Quat(1, 0, 0, 0), parent,
                           false);
     }
 
@@ -88,19 +88,19 @@ TEST_F(ObjectPoolTest, DelayedReturnOfAnObjectDestroyedMeanwhileDoesNothing) {
 }
 
 TEST_F(ObjectPoolTest, OriginPlacementKeepsTheTemplatesOrWhereItWasReturned) {
-    engine::GameObject* egg = pool().Get("Prefab", "Egg", true);
+    engine::GameObject* egg = pool().Get("", "Egg", true);
     EXPECT_EQ(egg->transform().localPosition(), engine::Vec3(1, 2, 3));
     egg->transform().SetPosition(engine::Vec3(7, 0, 7));
     pool().Recycle(egg);
-    engine::GameObject* again = pool().Get("Prefab", "Egg", true);
+    engine::GameObject* again = pool().Get("", "Egg", true);
     EXPECT_EQ(again, egg);
     EXPECT_EQ(again->transform().position(), engine::Vec3(7, 0, 7));
 }
 
 TEST_F(ObjectPoolTest, MissingTemplateFailsWithAnErrorAndCachesNothing) {
-    EXPECT_EQ(pool().Get("Prefab", "Nope", false), nullptr);
+    EXPECT_EQ(pool().Get("", "Nope", false), nullptr);
     EXPECT_EQ(w->Count(engine::LogLevel::Error, "Failed Load_UIPrefab from Prefab/Nope"), 1);
-    EXPECT_EQ(pool().Get("Prefab", "Nope", false), nullptr);
+    EXPECT_EQ(pool().Get("", "Nope", false), nullptr);
     EXPECT_EQ(w->Count(engine::LogLevel::Error, "Failed Load_UIPrefab from Prefab/Nope"), 2);
 }
 

@@ -1,0 +1,134 @@
+// One logic frame of a full farm: the coop at its largest with chickens of mixed types, 350
+// eggs on the floor, every worker hired and walking, and the truck on its cycle.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "engine/World.h"
+#include "game/GameBoot.h"
+#include "game/core/Launch.h"
+#include "game/economy/CoopData.h"
+#include "game/economy/CoopMgr.h"
+#include "game/economy/GameMgr.h"
+#include "game/economy/GuideData.h"
+#include "game/economy/GuideMgr.h"
+#include "game/farm/ChickenMgr.h"
+#include "game/farm/Worker.h"
+#include "game/farm/WorkerData.h"
+#include "game/farm/WorkerMgr.h"
+#include "platform/MemoryPreferenceStore.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr size_t kFloorEggs = 350;
+
+class FullFarm {
+  public:
+    FullFarm() {
+        // The shipped assets and farm scene, as the game starts them.
+        world_ = std::make_unique<engine::World>(engine::WorldOptions::Quiet());
+        world_->Provide<platform::PreferenceStore>(&store_);
+        game::StartGame(*world_);
+        for (int i = 0; i < 30; ++i) {
+            game::Launch* launch = game::Launch::InstanceOrNull();
+            if (launch && launch->isInit) break;
+            world_->Frame(0);
+        }
+        Fill();
+    }
+
+    engine::World& world() { return *world_; }
+    game::ChickenMgr& chickens() { return game::ChickenMgr::Instance(); }
+
+    // Back to 350 eggs on the floor after the workers and the floor cap had their way.
+    void TopUpEggs() {
+        auto& mgr = chickens();
+        engine::Random& random = world_->random();
+        while (mgr.CoopEggList().size() < kFloorEggs) {
+            engine::Vec3 pos(random.Range(6.4f, 12.4f), 0, random.Range(-31.0f, -23.5f));
+            mgr.CreateCoopEgg(random.Range(1, 11), 100.0, pos, {0, 0, 0});
+        }
+    }
+
+    bool ready() const { return ready_; }
+    int chickenCount() { return static_cast<int>(chickens().allChickenEntityList().size()); }
+    int walkingWorkers() {
+        int n = 0;
+        for (const auto& w : game::WorkerMgr::Instance().workerList())
+            if (w && w->WorkerState() != game::EnumWorkerState::Idle) ++n;
+        return n;
+    }
+
+  private:
+    void Fill() {
+        auto& wallet = game::GameMgr::Instance();
+        wallet.Coin().SetValue(1e30);
+        wallet.Level().SetValue(60);
+        // The merge guide done, so chickens wander.
+        if (auto* merge = game::GuideMgr::Instance().GetGuideData(game::GuideId::Merge))
+            merge->CompleteEnforce();
+        if (game::CoopData* coop = game::CoopMgr::Instance().CurCoopData())
+            coop->SetLevel(coop->RefData().MaxLevel);
+        for (const auto& data : game::WorkerMgr::Instance().WorkerDataList()) data->TryUnlock();
+
+        auto& mgr = chickens();
+        engine::Random& random = world_->random();
+        for (int i = 0; !mgr.IsChickenFull() && i < 500; ++i) {
+            engine::Vec3 pos(random.Range(6.6f, 12.2f), 0, random.Range(-30.8f, -23.7f));
+            mgr.CreateChicken(1 + i % 12, pos, {0, static_cast<float>(random.Range(0, 360)), 0});
+        }
+        TopUpEggs();
+        // Let the workers set off and the truck's countdown run into its cycle.
+        for (int i = 0; i < 60 * 20; ++i) {
+            world_->Frame(kFrame);
+            if (i % 60 == 0) TopUpEggs();
+        }
+        TopUpEggs();
+        ready_ = mgr.IsChickenFull() && !game::WorkerMgr::Instance().workerList().empty();
+    }
+
+    platform::MemoryPreferenceStore store_;  // outlives the World
+    std::unique_ptr<engine::World> world_;
+    bool ready_ = false;
+};
+
+void BM_FullFarmLogicFrame(benchmark::State& state) {
+    FullFarm farm;
+    if (!farm.ready()) {
+        state.SkipWithError("the farm did not come up full");
+        return;
+    }
+    std::vector<double> frameMs;
+    frameMs.reserve(1 << 16);
+    int sinceTopUp = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        farm.world().Frame(kFrame);
+        const auto end = std::chrono::steady_clock::now();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (++sinceTopUp == 30) {
+            state.PauseTiming();
+            farm.TopUpEggs();
+            sinceTopUp = 0;
+            state.ResumeTiming();
+        }
+    }
+    std::sort(frameMs.begin(), frameMs.end());
+    if (!frameMs.empty()) {
+        state.counters["median_ms"] = frameMs[frameMs.size() / 2];
+        state.counters["p99_ms"] = frameMs[frameMs.size() * 99 / 100];
+    }
+    state.counters["chickens"] = farm.chickenCount();
+    state.counters["floor_eggs"] = static_cast<double>(farm.chickens().CoopEggList().size());
+    state.counters["workers_busy"] = farm.walkingWorkers();
+    state.counters["workers"] =
+        static_cast<double>(game::WorkerMgr::Instance().workerList().size());
+}
+BENCHMARK(BM_FullFarmLogicFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+}  // namespace

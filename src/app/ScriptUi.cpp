@@ -1,0 +1,134 @@
+#include "app/ScriptUi.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "game/ui/BaseWindow.h"
+#include "game/ui/WindowMgr.h"
+
+namespace app {
+
+namespace {
+bool IsWindowName(engine::World& world, const std::string& name) {
+    if (auto* mgr = game::WindowMgr::InstanceOrNull(); mgr && mgr->FindWindow(name)) return true;
+    return !world.assets().Resolve("ui/Win_" + name, {".json"}).empty();
+}
+
+bool Within(const engine::GameObject* hit, const engine::GameObject* element) {
+    for (const engine::GameObject* o = hit; o; o = o->parent())
+        if (o == element) return true;
+    return false;
+}
+
+std::string Describe(const engine::GameObject* o) {
+    return o ? o->Path() : std::string("nothing");
+}
+}  // namespace
+
+ScriptUi::ScriptUi(engine::World& world, std::function<void()> runFrame)
+    : world_(world), runFrame_(std::move(runFrame)) {}
+
+engine::GameObject* ScriptUi::Find(const std::string& object, const std::string& path,
+                                   std::string& error) const {
+    engine::GameObject* base = nullptr;
+    if (IsWindowName(world_, object)) {
+        auto* mgr = game::WindowMgr::InstanceOrNull();
+        game::BaseWindow* window = mgr ? mgr->FindWindow(object) : nullptr;
+        if (!window) {
+            error = object + " is not loaded";
+            return nullptr;
+        }
+        base = window->gameObject();
+    } else {
+        for (engine::GameObject* root : world_.Roots())
+            if (!root->destroyed() && root->name() == object) {
+                base = root;
+                break;
+            }
+        if (!base) {
+            error = "no window or root object named " + object;
+            return nullptr;
+        }
+    }
+    if (path.empty() || path == ".") return base;
+    engine::GameObject* found = base->Find(path);
+    if (!found) error = "no element " + path + " under " + base->Path();
+    return found;
+}
+
+std::string ScriptUi::Click(const std::string& object, const std::string& path, bool toggle) {
+    std::string error;
+    engine::GameObject* element = Find(object, path, error);
+    if (!element) return error;
+    if (!element->activeInHierarchy()) return object + " " + path + " is inactive";
+    if (toggle && !element->GetComponent<engine::Toggle>())
+        return object + " " + path + " is not a toggle";
+    if (auto* control = element->GetComponent<engine::Selectable>();
+        control && !control->IsInteractable())
+        return object + " " + path + " is not interactable";
+    auto* rect = element->GetComponent<engine::RectTransform>();
+    if (!rect) return object + " " + path + " is not an interface element";
+
+    auto& events = world_.Service<engine::EventSystem>();
+    events.UpdateLayout();
+    auto corners = rect->GetWorldCorners();
+    engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
+    engine::Vec2 screen(centre.x, centre.y);
+    engine::Canvas* canvas = rect->canvas();
+    if (const engine::Camera* camera = canvas ? canvas->eventCamera() : nullptr) {
+        engine::Vec3 s = camera->WorldToScreenPoint(centre);
+        screen = engine::Vec2(s.x, s.y);
+    }
+    float w = static_cast<float>(world_.screenWidth()),
+          h = static_cast<float>(world_.screenHeight());
+    if (!std::isfinite(screen.x) || !std::isfinite(screen.y) || screen.x < 0 || screen.y < 0 ||
+        screen.x > w || screen.y > h)
+        return object + " " + path + " is off screen";
+    engine::GameObject* hit = events.Raycast(screen);
+    if (!Within(hit, element))
+        return "the press at the centre of " + object + " " + path + " lands on " + Describe(hit);
+
+    auto& input = world_.Service<engine::Input>();
+    input.PointerDown(screen);
+    input.PointerUp(screen);
+    if (runFrame_) runFrame_();
+    return {};
+}
+
+std::string ScriptUi::Text(const std::string& object, const std::string& path,
+                           std::string& answer) {
+    std::string error;
+    engine::GameObject* element = Find(object, path, error);
+    if (!element) return error;
+    auto* label = element->GetComponent<engine::Text>();
+    if (!label) return object + " " + path + " has no text";
+    answer = nlohmann::json(label->text()).dump();
+    return {};
+}
+
+std::string ScriptUi::Active(const std::string& object, const std::string& path,
+                             std::string& answer) {
+    if (IsWindowName(world_, object)) {
+        auto* mgr = game::WindowMgr::InstanceOrNull();
+        if (!mgr || !mgr->FindWindow(object)) {
+            answer = "false";
+            return {};
+        }
+    }
+    std::string error;
+    engine::GameObject* element = Find(object, path, error);
+    if (!element) return error;
+    answer = element->activeInHierarchy() ? "true" : "false";
+    return {};
+}
+
+}  // namespace app

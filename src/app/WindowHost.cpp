@@ -1,0 +1,296 @@
+#include "app/WindowHost.h"
+
+#if HATCHERY_HAVE_WINDOW
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Session.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/camera/Screen.h"
+#include "engine/input/Input.h"
+#include "platform/SimulatedAdNetwork.h"
+#include "render/GlWindow.h"
+#include "render/Renderer.h"
+#include "render/Screenshot.h"
+
+namespace app {
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // a stall (a drag of the window) is not a leap in time
+constexpr float kScreenshotFrame = 1.f / 60.f;
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+class WindowHost {
+  public:
+    WindowHost(const CommandLine& options, render::GlWindow& window, Session& session,
+               render::Renderer& renderer)
+        : options_(options), window_(window), session_(session), renderer_(renderer) {}
+
+    int Run();
+
+  private:
+    void SyncScreenSize();
+    void HandleEvent(const SDL_Event& e);
+    engine::Vec2 FromWindow(float x, float y) const;
+    engine::Input& input() { return session_.world().Service<engine::Input>(); }
+    bool Screenshot();
+    // The simulated network's full-screen advert, drawn over the game while it runs.
+    void DrawAdvert();
+
+    const CommandLine& options_;
+    render::GlWindow& window_;
+    Session& session_;
+    render::Renderer& renderer_;
+    int drawWidth_ = 1, drawHeight_ = 1, winWidth_ = 1, winHeight_ = 1;
+    bool minimised_ = false;
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+    bool closing_ = false;
+    bool awake_ = false;
+    bool advertShowing_ = false;
+    double advertStart_ = 0;
+};
+
+void WindowHost::DrawAdvert() {
+    engine::World& world = session_.world();
+    auto* network =
+        dynamic_cast<platform::SimulatedAdNetwork*>(world.FindService<platform::AdNetwork>());
+    bool showing = network && network->AnyFullScreenShowing();
+    double now = world.time().timeAsDouble();
+    if (showing && !advertShowing_) {
+        advertStart_ = now;
+        // The advert covers the screen: a press in progress must not land on the game below.
+        input().CancelPointer();
+        mouseDown_ = fingerDown_ = false;
+    }
+    advertShowing_ = showing;
+    if (!showing) return;
+    // The session keeps the network's default timing.
+    const float duration = platform::SimulatedAdNetwork::Options{}.showSeconds;
+    float left = std::max(0.f, duration - static_cast<float>(now - advertStart_));
+    renderer_.DrawAdvert({left, duration, "Advertisement"}, drawWidth_, drawHeight_);
+}
+
+void WindowHost::SyncScreenSize() {
+    window_.DrawableSize(drawWidth_, drawHeight_);
+    window_.WindowSize(winWidth_, winHeight_);
+    drawWidth_ = std::max(1, drawWidth_);
+    drawHeight_ = std::max(1, drawHeight_);
+    winWidth_ = std::max(1, winWidth_);
+    winHeight_ = std::max(1, winHeight_);
+    engine::World& world = session_.world();
+    if (world.screenWidth() != drawWidth_ || world.screenHeight() != drawHeight_)
+        world.SetScreenSize(drawWidth_, drawHeight_);
+}
+
+// Window points (origin top left) to screen pixels (origin bottom left).
+engine::Vec2 WindowHost::FromWindow(float x, float y) const {
+    float sx = static_cast<float>(drawWidth_) / static_cast<float>(winWidth_);
+    float sy = static_cast<float>(drawHeight_) / static_cast<float>(winHeight_);
+    return {x * sx, static_cast<float>(drawHeight_) - y * sy};
+}
+
+void WindowHost::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            closing_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    SyncScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    session_.Focus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    input().CancelPointer();
+                    mouseDown_ = fingerDown_ = false;
+                    session_.Focus(false);
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!minimised_) session_.Pause(true);
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (minimised_) session_.Pause(false);
+                    minimised_ = false;
+                    SyncScreenSize();
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closing_ = true;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        // The left button is the finger; touches also arrive as mouse events, taken as touches.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                !fingerDown_ && !advertShowing_) {
+                mouseDown_ = true;
+                input().PointerDown(
+                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown_ && e.motion.which != SDL_TOUCH_MOUSEID)
+                input().PointerMove(
+                    FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && mouseDown_ &&
+                e.button.which != SDL_TOUCH_MOUSEID) {
+                mouseDown_ = false;
+                input().PointerUp(
+                    FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+            if (!fingerDown_ && !mouseDown_ && !advertShowing_) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                input().PointerDown({e.tfinger.x * static_cast<float>(drawWidth_),
+                                     (1 - e.tfinger.y) * static_cast<float>(drawHeight_)});
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && e.tfinger.fingerId == finger_)
+                input().PointerMove({e.tfinger.x * static_cast<float>(drawWidth_),
+                                     (1 - e.tfinger.y) * static_cast<float>(drawHeight_)});
+            break;
+        case SDL_FINGERUP:
+            if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                fingerDown_ = false;
+                input().PointerUp({e.tfinger.x * static_cast<float>(drawWidth_),
+                                   (1 - e.tfinger.y) * static_cast<float>(drawHeight_)});
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool WindowHost::Screenshot() {
+    std::vector<uint8_t> pixels;
+    if (!renderer_.ReadPixels(drawWidth_, drawHeight_, pixels)) {
+        engine::Log::Error("screenshot: cannot read the frame back");
+        return false;
+    }
+    if (!render::WritePng(options_.screenshot, drawWidth_, drawHeight_, pixels)) {
+        engine::Log::Error("screenshot: cannot write " + options_.screenshot);
+        return false;
+    }
+    engine::Log::Info("screenshot: " + options_.screenshot + " (" + std::to_string(drawWidth_) +
+                      "x" + std::to_string(drawHeight_) + ")");
+    return true;
+}
+
+int WindowHost::Run() {
+    SyncScreenSize();
+    const bool screenshot = !options_.screenshot.empty();
+    const int frames = std::max(1, options_.frames);
+    int status = 0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    std::vector<double> frameMs;
+    engine::Screen& screen = engine::Screen::Of(session_.world());
+    for (int frame = 1; !session_.quit(); ++frame) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(e);
+        if (closing_) break;
+
+        Uint64 now = SDL_GetPerformanceCounter();
+        float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
+        last = now;
+        dt = screenshot ? kScreenshotFrame : std::clamp(dt, 0.f, kLongestFrame);
+        session_.Frame(dt);
+
+        bool neverSleep = screen.neverSleep();
+        if (neverSleep != awake_) {
+            awake_ = neverSleep;
+            if (awake_)
+                SDL_DisableScreenSaver();
+            else
+                SDL_EnableScreenSaver();
+        }
+
+        if (minimised_ && !screenshot) {
+            SDL_Delay(16);  // nothing to show, and no swap to wait on
+            continue;
+        }
+        renderer_.Render(session_.world(), drawWidth_, drawHeight_);
+        DrawAdvert();
+        if (screenshot && frame >= frames) {
+            status = Screenshot() ? 0 : 1;
+            break;
+        }
+        window_.Swap();
+        // The first frames fill caches; the figure at the end covers the last minute or two.
+        if (frame > 5)
+            frameMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 /
+                              ticks);
+        if (frameMs.size() > 8000) frameMs.erase(frameMs.begin(), frameMs.begin() + 4000);
+    }
+    if (frameMs.size() > 10) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "frames: %zu at %dx%d, median %.2f ms (update, draw, swap)", frameMs.size(),
+                      drawWidth_, drawHeight_, Median(frameMs));
+        engine::Log::Info(line);
+    }
+    // Closing the window is quitting the game: the store is flushed and the farm saved.
+    session_.Quit();
+    return status;
+}
+
+}  // namespace
+
+int RunWindowed(const CommandLine& options) {
+    render::GlWindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    // A screenshot run renders as fast as it can.
+    w.vsync = options.screenshot.empty();
+    std::string error;
+    auto window = render::GlWindow::Open(w, error);
+    if (!window) {
+        std::fprintf(stderr, "cannot open the game window: %s\n", error.c_str());
+        return 1;
+    }
+    Session session(options);
+    engine::Log::Info("window: " + window->description());
+    render::RendererOptions r;
+    r.assetRoot = session.world().assets().Root();
+    auto renderer = render::Renderer::Create(r, error);
+    if (!renderer) {
+        engine::Log::Error("renderer: " + error);
+        session.Quit();
+        return 1;
+    }
+    WindowHost host(options, *window, session, *renderer);
+    int status = host.Run();
+    renderer.reset();  // GL objects go while the context is still there
+    return status;
+}
+
+}  // namespace app
+
+#endif  // HATCHERY_HAVE_WINDOW

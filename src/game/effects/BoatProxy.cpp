@@ -1,0 +1,28 @@
+#include "game/effects/BoatProxy.h"
+
+#include <cmath>
+
+#include "engine/Random.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "game/effects/DecorJson.h"
+
+namespace game {
+
+void BoatProxy::Load(const nlohmann::json& values) {
+    decor::ReadVec3(values, "offsetXYZ", offsetXYZ, *this);
+}
+
+void BoatProxy::Start() {
+    originalPos_ = transform().localPosition();
+    speed_ = world().random().Range(1.0f, 1.5f);
+}
+
+void BoatProxy::Update() {
+    timer_ += world().time().deltaTime() * speed_;
+    float s = std::sin(timer_), c = std::cos(timer_);
+    transform().SetLocalPosition(
+        originalPos_ + engine::Vec3(offsetXYZ.x * s, offsetXYZ.y * c * s, offsetXYZ.z * c));
+}
+
+}  // namespace game

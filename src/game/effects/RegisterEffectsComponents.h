@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// Registers the camera components by name so scene assets can carry them: "CameraMgr",
+// "Camera3DScale" and "IpadFit".
+void RegisterEffectsComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

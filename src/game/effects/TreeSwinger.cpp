@@ -1,0 +1,56 @@
+#include "game/effects/TreeSwinger.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/ui/UiJson.h"
+
+namespace game {
+
+void TreeSwinger::Load(const nlohmann::json& values) {
+    using engine::uijson::ReadFloat;
+    ReadFloat(values, "swingSpeedX", swingSpeedX, *this);
+    ReadFloat(values, "swingSpeedRandomnessX", swingSpeedRandomnessX, *this);
+    ReadFloat(values, "swingSpeedY", swingSpeedY, *this);
+    ReadFloat(values, "swingSpeedRandomnessY", swingSpeedRandomnessY, *this);
+    ReadFloat(values, "swingMaxAngleX", swingMaxAngleX, *this);
+    ReadFloat(values, "swingMaxAngleRandomnessX", swingMaxAngleRandomnessX, *this);
+    ReadFloat(values, "swingMaxAngleY", swingMaxAngleY, *this);
+    ReadFloat(values, "swingMaxAngleRandomnessY", swingMaxAngleRandomnessY, *this);
+    ReadFloat(values, "direction", direction, *this);
+    ReadFloat(values, "directionRandomness", directionRandomness, *this);
+    engine::uijson::ReadBool(values, "enableYAxisSwinging", enableYAxisSwinging, *this);
+}
+
+void TreeSwinger::Start() {
+    engine::Random& random = world().random();
+    auto spread = [&random](float value, float randomness) {
+        return value + random.Range(-randomness, randomness);
+    };
+    trees_.clear();
+    for (engine::GameObject* child : gameObject()->children()) {
+        SwingingTree t;
+        t.tree.Reset(child);
+        t.speedX = spread(swingSpeedX, swingSpeedRandomnessX);
+        t.speedY = spread(swingSpeedY, swingSpeedRandomnessY);
+        t.maxAngleX = spread(swingMaxAngleX, swingMaxAngleRandomnessX);
+        t.maxAngleY = spread(swingMaxAngleY, swingMaxAngleRandomnessY);
+        t.direction = spread(direction, directionRandomness);
+        trees_.push_back(t);
+    }
+}
+
+void TreeSwinger::Update() {
+    float time = world().time().time();
+    for (const SwingingTree& t : trees_) {
+        engine::GameObject* tree = t.tree.Get();
+        if (!tree) continue;
+        float x = t.maxAngleX * std::sin(time * t.speedX);
+        float y = enableYAxisSwinging ? t.maxAngleY * std::sin(time * t.speedY) : t.direction;
+        tree->transform().SetRotation(engine::EulerToQuat(engine::Vec3(x, y, 0)));
+    }
+}
+
+}  // namespace game

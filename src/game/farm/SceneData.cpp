@@ -1,0 +1,212 @@
+#include "game/farm/SceneData.h"
+
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "game/core/TextFormat.h"
+#include "game/farm/ChickenEntity.h"
+#include "game/farm/EggEntity.h"
+
+namespace game {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kMinType = 1;
+constexpr int kMaxType = 20;
+// More records than this are not a farm any more: the rest of the file is skipped.
+constexpr size_t kMaxChickenRecords = 200;
+constexpr size_t kMaxEggRecords = 1000;
+// Tenths of a unit: a farm is far smaller than this.
+constexpr long long kMaxTenths = 1000000;
+
+int ToTenths(float v) {
+    float t = v * 10.f;
+    if (!std::isfinite(t) || std::fabs(t) >= 2147483520.f) return 0;
+    return static_cast<int>(t);  // towards zero
+}
+
+Json ToJson(const MyVector3& v) {
+    Json j = Json::object();
+    j["X"] = v.X;
+    j["Y"] = v.Y;
+    j["Z"] = v.Z;
+    return j;
+}
+
+// A whole number within limits; false for anything else (text, fractions, non-finite).
+bool ReadInt(const nlohmann::json& j, const char* key, long long limit, int& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return false;
+    long long v = 0;
+    if (it->is_number_integer()) {
+        v = it->get<long long>();
+    } else if (it->is_number_unsigned()) {
+        unsigned long long u = it->get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(limit)) return false;
+        v = static_cast<long long>(u);
+    } else if (it->is_number_float()) {
+        double d = it->get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) > static_cast<double>(limit))
+            return false;
+        v = static_cast<long long>(d);
+    } else {
+        return false;
+    }
+    if (v < -limit || v > limit) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool ReadVector(const nlohmann::json& j, const char* key, MyVector3& out) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_object()) return false;
+    return ReadInt(*it, "X", kMaxTenths, out.X) && ReadInt(*it, "Y", kMaxTenths, out.Y) &&
+           ReadInt(*it, "Z", kMaxTenths, out.Z);
+}
+
+bool ReadType(const nlohmann::json& j, int& out) {
+    return ReadInt(j, "Type", 1000000, out) && out >= kMinType && out <= kMaxType;
+}
+
+// The "target" array of a snapshot text; null (logged) when there is none.
+const nlohmann::json* TargetOf(const nlohmann::json& doc, const std::string& fileName) {
+    if (doc.is_discarded()) {
+        engine::Log::Warning(fileName + ": not valid JSON; nothing restored from it");
+        return nullptr;
+    }
+    if (!doc.is_object()) {
+        engine::Log::Warning(fileName + ": not a JSON object; nothing restored from it");
+        return nullptr;
+    }
+    auto it = doc.find("target");
+    if (it == doc.end() || !it->is_array()) {
+        engine::Log::Warning(fileName + ": no \"target\" list; nothing restored from it");
+        return nullptr;
+    }
+    return &*it;
+}
+
+nlohmann::json ParseText(const std::string& text) {
+    std::string_view body = text;
+    if (body.size() >= 3 && body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    return nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+}
+
+void ReportSkipped(const std::string& fileName, size_t skipped, size_t total) {
+    if (skipped == 0) return;
+    engine::Log::Warning(Utility::Text::Format(
+        "{0}: skipped {1} of {2} records (bad type, position or value, or too many)", fileName,
+        static_cast<long long>(skipped), static_cast<long long>(total)));
+}
+
+}  // namespace
+
+MyVector3::MyVector3(const engine::Vec3& v)
+    : X(ToTenths(v.x)), Y(ToTenths(v.y)), Z(ToTenths(v.z)) {}
+
+engine::Vec3 MyVector3::GetVector3() const {
+    return {static_cast<float>(X) / 10.f, static_cast<float>(Y) / 10.f,
+            static_cast<float>(Z) / 10.f};
+}
+
+SceneData::SceneData(const std::vector<ChickenEntity*>& chickens,
+                     const std::vector<EggEntity*>& eggs) {
+    auto& cs = ChickSceneDatas.emplace();
+    cs.reserve(chickens.size());
+    for (const ChickenEntity* c : chickens) {
+        const engine::Transform& t = c->transform();
+        cs.push_back({c->Type(), MyVector3(t.position()), MyVector3(t.eulerAngles())});
+    }
+    auto& es = EggSceneDatas.emplace();
+    es.reserve(eggs.size());
+    for (const EggEntity* e : eggs) {
+        const engine::Transform& t = e->transform();
+        es.push_back({e->Type(), e->Value(), MyVector3(t.position()), MyVector3(t.eulerAngles())});
+    }
+}
+
+std::string SerializeChickens(const std::vector<ChickenSceneData>& list) {
+    Json target = Json::array();
+    for (const ChickenSceneData& c : list) {
+        Json j = Json::object();
+        j["Type"] = c.Type;
+        j["Pos"] = ToJson(c.Pos);
+        j["Rot"] = ToJson(c.Rot);
+        target.push_back(std::move(j));
+    }
+    Json doc = Json::object();
+    doc["target"] = std::move(target);
+    return doc.dump();
+}
+
+std::string SerializeEggs(const std::vector<EggSceneData>& list) {
+    Json target = Json::array();
+    for (const EggSceneData& e : list) {
+        Json j = Json::object();
+        j["Type"] = e.Type;
+        j["Value"] = e.Value;
+        j["Pos"] = ToJson(e.Pos);
+        j["Rot"] = ToJson(e.Rot);
+        target.push_back(std::move(j));
+    }
+    Json doc = Json::object();
+    doc["target"] = std::move(target);
+    return doc.dump();
+}
+
+std::optional<std::vector<ChickenSceneData>> ParseChickens(const std::string& text,
+                                                           const std::string& fileName) {
+    nlohmann::json doc = ParseText(text);
+    const nlohmann::json* target = TargetOf(doc, fileName);
+    if (!target) return std::nullopt;
+    std::vector<ChickenSceneData> out;
+    size_t skipped = 0;
+    for (const nlohmann::json& r : *target) {
+        ChickenSceneData c;
+        if (out.size() >= kMaxChickenRecords || !r.is_object() || !ReadType(r, c.Type) ||
+            !ReadVector(r, "Pos", c.Pos) || !ReadVector(r, "Rot", c.Rot)) {
+            ++skipped;
+            continue;
+        }
+        out.push_back(c);
+    }
+    ReportSkipped(fileName, skipped, target->size());
+    return out;
+}
+
+std::optional<std::vector<EggSceneData>> ParseEggs(const std::string& text,
+                                                   const std::string& fileName) {
+    nlohmann::json doc = ParseText(text);
+    const nlohmann::json* target = TargetOf(doc, fileName);
+    if (!target) return std::nullopt;
+    std::vector<EggSceneData> out;
+    size_t skipped = 0;
+    for (const nlohmann::json& r : *target) {
+        EggSceneData e;
+        bool ok = out.size() < kMaxEggRecords && r.is_object() && ReadType(r, e.Type) &&
+                  ReadVector(r, "Pos", e.Pos) && ReadVector(r, "Rot", e.Rot);
+        if (ok) {
+            auto v = r.find("Value");
+            ok = v != r.end() && v->is_number();
+            if (ok) {
+                e.Value = v->get<double>();
+                ok = std::isfinite(e.Value) && e.Value >= 0;
+            }
+        }
+        if (!ok) {
+            ++skipped;
+            continue;
+        }
+        out.push_back(e);
+    }
+    ReportSkipped(fileName, skipped, target->size());
+    return out;
+}
+
+}  // namespace game

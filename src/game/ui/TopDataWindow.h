@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Ref.h"
+#include "game/core/MsgPayload.h"
+#include "game/effects/BezierUiFlyProxy.h"
+#include "game/effects/EnumScene.h"
+#include "game/ui/BaseWindowWrapper.h"
+
+namespace engine {
+class Animator;
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace game {
+
+// The strip along the top: coins, diamonds, level and experience. Coin and diamond rewards are
+// paid through it: icons fly into the counter and the wallet is credited a second later.
+class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
+  public:
+    static constexpr float kRewardDelay = 1.0f;  // seconds from the call to the credit
+    static constexpr int kCoinFlyCount = 10;
+
+    // Pays coin one second from now.
+    void AddCoinReward(double coin);
+    // Pays count diamonds one second from now.
+    void AddDiamondReward(int count);
+    // The coins flying into the coin counter; the truck's sale uses it too. Null before
+    // InitCtrl.
+    BezierUiFlyProxy* CashProxy() const { return cashProxy_.get(); }
+    BezierUiFlyProxy* DiamondProxy() const { return diamondProxy_.get(); }
+
+    float targetFill() const { return targetFill_; }
+
+    void InitCtrl() override;
+    void InitMsg() override;
+    void ClearMsg() override;
+
+    void OnBtnLevelUp();
+    void OnBtnSetting() {}
+    void OnBtnClose() {}
+    void OnCoinChange(const double& coins);
+    void OnDiamondChange(const int& diamonds);
+    void OnLevelUp(const int& level);
+    void OnExpChange(const double& exp);
+    void OnExpChangeDiff(const double& oldExp, const double& newExp);
+    void OnSceneChange(EnumScene scene);
+    void OnGuideStateChange(const MsgPayload& payload);
+
+  protected:
+    void Update() override;
+    void OnDestroy() override;
+
+  private:
+    void RefreshLevelText();
+
+    engine::Ref<engine::Text> txtDiamond_, txtCash_, txtLevel_;
+    engine::Ref<engine::Button> btnSetting_, btnClose_, btnLevelUp_;
+    engine::Ref<engine::GameObject> goLevel_, goGuide_, diamondIcon_, cashIcon_;
+    engine::Ref<engine::Animator> animLevelUp_;
+    engine::Ref<engine::Image> imgLevelFill_;
+    std::unique_ptr<BezierUiFlyProxy> cashProxy_, diamondProxy_;
+    float targetFill_ = 0;
+    float pulse_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/Math.h"
+
+namespace engine {
+class Text;
+class Image;
+class GameObject;
+}  // namespace engine
+
+namespace game::ui {
+
+// A money amount as every screen shows it: powers of 1000 with the suffixes of the units table.
+std::string CoinString(double coin);
+
+// Null-tolerant control setters: a control whose path was missing is simply skipped.
+void SetText(engine::Text* text, std::string value);
+void SetFill(engine::Image* image, float amount);
+void SetSprite(engine::Image* image, std::string_view sprite);
+
+}  // namespace game::ui
+
+namespace game::ui {
+
+// Whether a rewarded advert can be shown now (false while the advert controller is not up).
+bool RewardAdReady();
+
+// The price label of an upgrade button: white when the press would buy, red when it would not.
+void SetPriceColor(engine::Text* text, bool affordable);
+
+}  // namespace game::ui
+
+namespace engine {
+class Camera;
+class RectTransform;
+}  // namespace engine
+
+namespace game::ui {
+
+// A world position as a position on the canvas relative to its centre, seen by camera: for
+// anchored positions of elements centred on a full-screen canvas.
+engine::Vec2 WorldPositionToUiPosition(engine::RectTransform& canvasRect,
+                                       const engine::Camera& camera, const engine::Vec3& world);
+// The same from a screen position in pixels.
+engine::Vec2 WorldPositionToUiPosition(engine::RectTransform& canvasRect, engine::Vec2 screen);
+
+}  // namespace game::ui
+
+namespace game::ui {
+
+// The list and buy-button picture of a chicken type: "icon_chicken_<type>" when the atlas has
+// one, else the generic "icon_chicken".
+std::string ChickenIconSprite(int type);
+
+}  // namespace game::ui

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/UiPass.h"
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+class FontAtlas;
+class MeshLibrary;
+class ScenePass;
+class SpriteAtlas;
+
+struct RendererOptions {
+    std::string assetRoot;  // sprites come from <assetRoot>/Atlas
+    std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    int glyphPixels = 40;
+};
+
+struct FrameStats {
+    int cameras = 0;
+    int shapes = 0;
+    int drawCalls = 0;
+};
+
+// Draws what a world's scene holds: every enabled camera by depth (its clear, culling layers,
+// shapes, shadows, particles, world-space canvases and loose texts), then the screen-overlay
+// canvases. It only reads the scene. Needs a current OpenGL 3.3 core context for its whole life.
+class Renderer {
+  public:
+    // Null (with the reason) when the GL objects cannot be made. A missing font only logs: the
+    // game still draws, without text.
+    static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string& error);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws one frame into the current framebuffer of width x height pixels.
+    void Render(engine::World& world, int width, int height);
+    // The simulated advert over everything, after Render in the same frame.
+    void DrawAdvert(const AdvertOverlay& advert, int width, int height);
+    // The frame drawn so far, RGBA with the top row first, alpha opaque.
+    bool ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const;
+    // Logs the first GL error seen (once per run); true when there was one.
+    bool CheckErrors();
+    // Waits until everything drawn so far is on screen (for timing frames).
+    void Finish();
+
+    const FrameStats& stats() const { return stats_; }
+
+  private:
+    Renderer();
+
+    std::unique_ptr<SpriteAtlas> sprites_;
+    std::unique_ptr<FontAtlas> font_;
+    std::unique_ptr<MeshLibrary> meshes_;
+    std::unique_ptr<ScenePass> scene_;
+    std::unique_ptr<UiPass> ui_;
+    SceneCollector collector_;
+    SceneDrawList list_;
+    FrameStats stats_;
+    bool errorLogged_ = false;
+};
+
+}  // namespace render

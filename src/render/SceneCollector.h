@@ -1,0 +1,137 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/graphics/MeshRenderer.h"
+
+namespace engine {
+class Canvas;
+class GameObject;
+class Image;
+class Outline;
+class Text;
+class World;
+}  // namespace engine
+
+namespace render {
+
+// What a shape draws: the mesh, its final placement (pose, offset and size included), colour.
+struct MeshItem {
+    engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Box;
+    std::string asset;  // mesh asset path when mesh is Asset
+    engine::Mat4 model{1};
+    engine::Mat4 rest{1};  // the placement without the animators' poses
+    engine::Color color;
+    float emission = 0;
+    bool unlit = false;
+    bool transparent = false;
+    int layer = 0;
+    // The outline around this shape, or width 0 for none.
+    engine::Color outlineColor;
+    float outlineWidth = 0;
+};
+
+// A soft round shadow: a unit disc in the x-z plane taken through model.
+struct ShadowItem {
+    engine::Mat4 model{1};
+    engine::Color color{0, 0, 0, 0.3f};
+    int layer = 0;
+};
+
+struct ParticleItem {
+    engine::Vec3 position;
+    float size = 0.1f;
+    engine::Color color;
+    int layer = 0;
+};
+
+// Interface graphics outside any canvas, drawn flat in the scene at their transform.
+struct FlatGraphicItem {
+    engine::GameObject* object = nullptr;
+    engine::Mat4 toWorld{1};
+    float alpha = 1;
+    int layer = 0;
+};
+
+// A world-space canvas; parentWorld is where its parent is drawn (animators' poses included).
+struct WorldCanvasItem {
+    engine::Canvas* canvas = nullptr;
+    engine::Mat4 parentWorld{1};
+    int layer = 0;
+};
+
+struct SceneLight {
+    engine::Vec3 direction{0.35f, -0.8f, 0.45f};  // the way the light travels
+    engine::Color color = engine::Color::White();
+    float intensity = 1;
+    engine::Color ambient{0.45f, 0.47f, 0.55f, 1};
+};
+
+struct SceneDrawList {
+    std::vector<MeshItem> meshes;
+    std::vector<ShadowItem> shadows;
+    std::vector<ParticleItem> particles;
+    std::vector<FlatGraphicItem> flatGraphics;
+    std::vector<WorldCanvasItem> worldCanvases;
+    SceneLight light;
+    bool hasLight = false;
+    void Clear();
+};
+
+struct Material {
+    engine::Color color;
+    float emission = 0;
+    bool hasEmission = false;
+};
+
+// Material assets ("materials/<name>": {"color": [r, g, b, a], "emission": e}), read once each;
+// a missing one is logged once and leaves the shape's own colour.
+class MaterialLibrary {
+  public:
+    const Material* Find(engine::World& world, const std::string& name);
+
+  private:
+    std::map<std::string, Material, std::less<>> found_;
+    std::set<std::string, std::less<>> missing_;
+};
+
+// Walks the world's scene once per frame and lists what the cameras may draw. It only reads the
+// scene: animator poses are folded into the listed placements, never written back. Everything
+// under a screen-overlay canvas is left to the interface pass.
+class SceneCollector {
+  public:
+    void Collect(engine::World& world, SceneDrawList& out);
+    // Only the shapes of one object and what lies below it (a model shown in an interface
+    // element), placed under parentWorld.
+    void CollectModel(engine::World& world, engine::GameObject& root,
+                      const engine::Mat4& parentWorld, std::vector<MeshItem>& out);
+
+  private:
+    struct Context {
+        engine::Mat4 world{1};  // posed: of the parent while visiting, then of the object
+        engine::Mat4 rest{1};   // the same without poses
+        const engine::Outline* outline = nullptr;
+        bool inWorldCanvas = false;
+        bool modelOnly = false;
+    };
+    void Visit(engine::GameObject& object, const Context& parent, SceneDrawList& out);
+
+    engine::World* world_ = nullptr;
+    float time_ = 0;
+    MaterialLibrary materials_;
+    SceneDrawList scratch_;
+};
+
+// The shadows less those at the same place and size as one before them (to a centimetre):
+// the blobs of eggs piled on one spot, drawn over each other, would add up to a black hole.
+void DistinctShadows(const std::vector<const ShadowItem*>& shadows,
+                     std::vector<const ShadowItem*>& out);
+
+// A stable number from 0 to 1 for an object, to keep animations out of step.
+float PhaseOf(const void* object);
+
+}  // namespace render

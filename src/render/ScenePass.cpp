@@ -1,0 +1,199 @@
+#include "render/ScenePass.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "render/Shaders.h"
+
+namespace render {
+
+using engine::Mat4;
+using engine::Vec3;
+
+LightParams LightParams::From(const SceneLight& light) {
+    LightParams p;
+    Vec3 d = light.direction;
+    p.toLight = glm::length(d) > 0 ? -glm::normalize(d) : p.toLight;
+    p.color = Vec3(light.color.r, light.color.g, light.color.b) * light.intensity;
+    p.ambient = Vec3(light.ambient.r, light.ambient.g, light.ambient.b);
+    return p;
+}
+
+ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
+    for (int mode = 0; mode < 4; ++mode) {
+        std::string head = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n";
+        std::string vertex = head + shaders::kMeshVertexBody;
+        std::string fragment = head + shaders::kMeshFragmentBody;
+        Program& p = programs_[mode];
+        p.program = GlProgram(vertex.c_str(), fragment.c_str(), "mesh shader");
+        if (!p.program.valid()) {
+            error_ = p.program.error();
+            continue;
+        }
+        p.viewProj = p.program.Uniform("uViewProj");
+        p.toLight = p.program.Uniform("uToLight");
+        p.lightColor = p.program.Uniform("uLightColor");
+        p.ambient = p.program.Uniform("uAmbient");
+    }
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    glBindVertexArray(0);
+}
+
+ScenePass::~ScenePass() {
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void ScenePass::Draw(const MeshBatch& batch, Mode mode, const ViewParams& view,
+                     const LightParams& light) {
+    const Program& p = programs_[mode];
+    if (batch.empty() || !p.program.valid()) return;
+    p.program.Use();
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
+    glUniform3fv(p.toLight, 1, glm::value_ptr(light.toLight));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
+    glBindVertexArray(vao_);
+    buffers_.Upload(batch.vertices().data(), batch.vertices().size() * sizeof(BakedVertex));
+    const auto stride = static_cast<GLsizei>(sizeof(BakedVertex));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(BakedVertex, x)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(BakedVertex, nx)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(BakedVertex, r)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(BakedVertex, emission)));
+    unsigned indices =
+        buffers_.Upload(batch.indices().data(), batch.indices().size() * sizeof(uint32_t));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices().size()), GL_UNSIGNED_INT,
+                   nullptr);
+    ++drawCalls_;
+    glBindVertexArray(0);
+}
+
+void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshItem*>& items,
+                           const ViewParams& view, const LightParams& light) {
+    if (items.empty() || !ok()) return;
+    opaque_.clear();
+    transparent_.clear();
+    bool outlines = false;
+    for (const MeshItem* m : items) {
+        glm::mat3 linear(m->model);
+        float det = glm::determinant(linear);
+        if (!std::isfinite(det) || std::abs(det) < 1e-12f) continue;
+        float depth = glm::dot(Vec3(m->model[3]) - view.eye, view.forward);
+        float size =
+            std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        float pixels = size * view.pixelsPerUnit;
+        if (!view.orthographic) pixels /= std::max(depth, 0.05f);
+        Entry e{m, MeshLibrary::DetailFor(pixels), depth};
+        (m->transparent ? transparent_ : opaque_).push_back(e);
+        outlines = outlines || (m->outlineWidth > 0 && m->outlineColor.a > 0);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    // Nearest first, so that hidden surfaces fail the depth test before they are shaded.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    Viewer viewer{view.eye, view.forward, view.orthographic, false};
+    batch_.Clear();
+    for (const Entry& e : opaque_) {
+        const MeshItem& m = *e.item;
+        batch_.Add(meshes_.Get(world, m.mesh, m.asset, e.detail), m.model, m.color, m.emission,
+                   m.unlit, 0, &viewer);
+    }
+    Draw(batch_, kLit, view, light);
+
+    if (outlines) {
+        // The inflated hull's back faces show only where they stick out round the shape.
+        Viewer hull = viewer;
+        hull.keepBack = true;
+        batch_.Clear();
+        for (const auto* list : {&opaque_, &transparent_})
+            for (const Entry& e : *list) {
+                const MeshItem& m = *e.item;
+                if (m.outlineWidth <= 0 || m.outlineColor.a <= 0) continue;
+                // One level finer: a coarse hull shows its corners.
+                int detail = std::max(0, e.detail - 1);
+                batch_.Add(meshes_.Get(world, m.mesh, m.asset, detail), m.model, m.outlineColor, 0,
+                           true, m.outlineWidth, &hull);
+            }
+        glCullFace(GL_FRONT);
+        Draw(batch_, kFlat, view, light);
+        glCullFace(GL_BACK);
+    }
+
+    if (!transparent_.empty()) {
+        std::stable_sort(transparent_.begin(), transparent_.end(),
+                         [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+        batch_.Clear();
+        for (const Entry& e : transparent_) {
+            const MeshItem& m = *e.item;
+            batch_.Add(meshes_.Get(world, m.mesh, m.asset, e.detail), m.model, m.color, m.emission,
+                       m.unlit, 0, &viewer);
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        Draw(batch_, kLit, view, light);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+}
+
+void ScenePass::DrawShadows(const std::vector<const ShadowItem*>& items, const ViewParams& view) {
+    if (items.empty()) return;
+    batch_.Clear();
+    DistinctShadows(items, distinct_);
+    for (const ShadowItem* s : distinct_) batch_.AddBlob(s->model, s->color);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Lifted towards the viewer so a blob lying on the floor never fights with it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.f, -4.f);
+    Draw(batch_, kBlob, view, LightParams{});
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void ScenePass::DrawParticles(const std::vector<const ParticleItem*>& items, const ViewParams& view,
+                              Vec3 right, Vec3 up) {
+    if (items.empty()) return;
+    batch_.Clear();
+    for (const ParticleItem* p : items)
+        if (p->color.a > 0 && p->size > 0)
+            batch_.AddBillboard(p->position, p->size, right, up, p->color);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Draw(batch_, kParticle, view, LightParams{});
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+}  // namespace render

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "render/BufferRing.h"
+#include "render/GlProgram.h"
+#include "render/MeshBatch.h"
+#include "render/MeshLibrary.h"
+#include "render/SceneCollector.h"
+
+namespace engine {
+class World;
+}
+
+namespace render {
+
+struct LightParams {
+    engine::Vec3 toLight{-0.35f, 0.8f, -0.45f};  // unit vector towards the light
+    engine::Vec3 color{1, 1, 1};
+    engine::Vec3 ambient{0.45f, 0.47f, 0.55f};
+    static LightParams From(const SceneLight& light);
+};
+
+// Where shapes are seen from: for ordering transparent ones and choosing the mesh detail.
+struct ViewParams {
+    engine::Mat4 viewProj{1};
+    engine::Vec3 eye{0, 0, 0};
+    engine::Vec3 forward{0, 0, 1};
+    bool orthographic = false;
+    // Pixels per world unit: at distance 1 for a perspective view, everywhere for an orthographic.
+    float pixelsPerUnit = 1000;
+};
+
+// Draws the 3D part of the scene for one view: opaque shapes, outlines, blob shadows,
+// transparent shapes back to front, particles; each of these one batched draw call.
+class ScenePass {
+  public:
+    explicit ScenePass(MeshLibrary& meshes);
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    // Opaque shapes and their outlines, then transparent ones, farthest first.
+    void DrawMeshes(engine::World& world, const std::vector<const MeshItem*>& items,
+                    const ViewParams& view, const LightParams& light);
+    void DrawShadows(const std::vector<const ShadowItem*>& items, const ViewParams& view);
+    void DrawParticles(const std::vector<const ParticleItem*>& items, const ViewParams& view,
+                       engine::Vec3 right, engine::Vec3 up);
+
+    int drawCalls() const { return drawCalls_; }
+    // At the start of each frame: counters back to zero, per-frame buffers free again.
+    void BeginFrame() {
+        drawCalls_ = 0;
+        buffers_.BeginFrame();
+    }
+
+  private:
+    enum Mode { kLit = 0, kFlat = 1, kBlob = 2, kParticle = 3 };
+    struct Entry {
+        const MeshItem* item;
+        int detail;
+        float depth;
+    };
+    void Draw(const MeshBatch& batch, Mode mode, const ViewParams& view, const LightParams& light);
+
+    struct Program {
+        GlProgram program;
+        int viewProj = -1, toLight = -1, lightColor = -1, ambient = -1;
+    };
+
+    MeshLibrary& meshes_;
+    Program programs_[4];
+    unsigned vao_ = 0;
+    BufferRing buffers_;
+    MeshBatch batch_;
+    std::vector<Entry> opaque_, transparent_;
+    std::vector<const ShadowItem*> distinct_;
+    std::string error_;
+    int drawCalls_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,94 @@
+#include "render/Shaders.h"
+
+namespace render::shaders {
+
+// Every fragment shader writes premultiplied colour; blending is ONE, ONE_MINUS_SRC_ALPHA.
+
+const char* const kMeshVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aParams;  // emission, unlit, disc u, disc v
+uniform mat4 uViewProj;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 vColor;
+out vec2 vDisc;
+void main() {
+    vec3 c = aColor.rgb;
+#if MODE == 0
+    // Lit per corner: the shapes are small and low-poly, and a software rasteriser pays for
+    // every instruction per pixel. A sky-to-ground tint on the ambient keeps the shaded sides
+    // from going flat; the sun adds at most 0.6 of the colour, so lit tops stay near it.
+    if (aParams.y < 0.5) {
+        vec3 n = normalize(aNormal);
+        float d = max(dot(n, uToLight), 0.0);
+        vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+        c = c * (ambient + 0.6 * uLightColor * d) + c * aParams.x;
+    }
+#endif
+    vColor = vec4(c, aColor.a);
+    vDisc = aParams.zw;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kMeshFragmentBody = R"(
+in vec4 vColor;
+in vec2 vDisc;
+out vec4 fragColor;
+void main() {
+#if MODE == 2
+    float r = length(vDisc) * 2.0;
+    float k = clamp(1.0 - r * r, 0.0, 1.0);
+    float a = vColor.a * k * k;
+    fragColor = vec4(vColor.rgb * a, a);
+#elif MODE == 3
+    float r = length(vDisc) * 2.0;
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    vec3 c = mix(vColor.rgb, vec3(1.0), 0.35 * (1.0 - smoothstep(0.0, 0.5, r)));
+    fragColor = vec4(c * a, a);
+#else
+    fragColor = vec4(vColor.rgb * vColor.a, vColor.a);
+#endif
+}
+)";
+
+const char* const kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = uMvp * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uSprites;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+    if (vMode < 0.5) {
+        fragColor = texture(uSprites, vUv) * vec4(vColor.rgb * vColor.a, vColor.a);
+    } else {
+        float d = texture(uFont, vUv).r;
+        float w = max(fwidth(d) * 0.7, 0.004);
+        float a = smoothstep(0.5 - w, 0.5 + w, d) * vColor.a;
+        fragColor = vec4(vColor.rgb * a, a);
+    }
+}
+)";
+
+}  // namespace render::shaders

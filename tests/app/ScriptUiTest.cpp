@@ -1,0 +1,136 @@
+#include "app/ScriptUi.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/ScriptDriver.h"
+#include "app/Session.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Graphic.h"
+#include "game/economy/GameMgr.h"
+#include "game/farm/ChickenMgr.h"
+#include "game/farm/HatchData.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game in a headless session, driven by script lines; answers and errors are kept.
+class ScriptUiTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("hatchery-scriptui-" + std::to_string(getpid()) + "-" +
+               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        app::CommandLine options;
+        options.headless = true;
+        options.script = "-";
+        options.dataDir = dir.string();
+        options.seed = 5;
+        options.clock = "2026-05-01 12:00:00";
+        session = std::make_unique<app::Session>(options);
+        session->world().log().SetStderr(false);
+        driver = std::make_unique<app::ScriptDriver>(*session, out, err);
+        Run("step 1");
+    }
+    void TearDown() override {
+        driver.reset();
+        session->Quit();
+        session.reset();
+        fs::remove_all(dir);
+    }
+    // Runs one line; the answer it printed, or the error line.
+    std::string Run(const std::string& line) {
+        out.str("");
+        err.str("");
+        driver->RunLine(line);
+        std::string answer = out.str();
+        if (!answer.empty() && answer.back() == '\n') answer.pop_back();
+        std::string error = err.str();
+        if (!error.empty() && error.back() == '\n') error.pop_back();
+        return error.empty() ? answer : error;
+    }
+
+    fs::path dir;
+    std::ostringstream out, err;
+    std::unique_ptr<app::Session> session;
+    std::unique_ptr<app::ScriptDriver> driver;
+};
+
+TEST_F(ScriptUiTest, TextAndActiveAnswerForWindowsAndRootObjects) {
+    EXPECT_EQ(Run("text TopDataWindow Root/up/btnLevel/txt"),
+              "text TopDataWindow Root/up/btnLevel/txt = \"LEVEL 1\"");
+    EXPECT_EQ(Run("text TopDataWindow Root/up/BG/Coin/Text"),
+              "text TopDataWindow Root/up/BG/Coin/Text = \"8.0K\"");
+    EXPECT_EQ(Run("active MainWindow Root/Down"), "active MainWindow Root/Down = false");
+    EXPECT_EQ(Run("active TopDataWindow Root/up/btnLevel"),
+              "active TopDataWindow Root/up/btnLevel = true");
+    EXPECT_EQ(Run("active LoadingWindow ."), "active LoadingWindow . = false");
+
+    // Texts are JSON strings, escapes included.
+    auto* probe = session->world().CreateObject("Probe");
+    probe->AddComponent<engine::Text>()->SetText("say \"hi\"\nnow");
+    EXPECT_EQ(Run("text Probe ."), "text Probe . = \"say \\\"hi\\\"\\nnow\"");
+}
+
+TEST_F(ScriptUiTest, LookupErrorsNameWhatIsMissing) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"text Nobody Root", "no window or root object named Nobody"},
+        {"text TopDataWindow Root/up/nothing", "no element Root/up/nothing under"},
+        {"text TopDataWindow Root/up", "has no text"},
+        // The loading window has closed by now.
+        {"click LoadingWindow BG", "LoadingWindow BG is inactive"},
+    };
+    for (const auto& [line, reason] : cases) {
+        std::string answer = Run(line);
+        EXPECT_EQ(answer.rfind("error: " + line + ": ", 0), 0u) << answer;
+        EXPECT_NE(answer.find(reason), std::string::npos) << answer;
+    }
+}
+
+TEST_F(ScriptUiTest, ClickPressesTheElementAndRefusesHiddenOrCoveredOnes) {
+    // The upgrade button shows from the first purchase on.
+    std::string hidden = Run("click MainWindow Root/BG/Buttons/BtnUpgrade");
+    EXPECT_NE(hidden.find("is inactive"), std::string::npos) << hidden;
+    // The icon takes no touches: a press at its centre lands on what lies below.
+    std::string covered = Run("click TopDataWindow Root/up/BG/Coin/imgIcon");
+    EXPECT_NE(covered.find("lands on"), std::string::npos) << covered;
+    EXPECT_NE(covered.find("InputProxy"), std::string::npos) << covered;
+
+    game::ChickenMgr::Instance().GetHatchData(1)->TotalBuyCount().SetValue(1);
+    EXPECT_EQ(Run("click MainWindow Root/BG/Buttons/BtnUpgrade"), "");
+    Run("step 0.5");
+    EXPECT_EQ(Run("active MainWindow Root/Down/Upgrades/Chicken"),
+              "active MainWindow Root/Down/Upgrades/Chicken = true");
+    std::string notToggle = Run("toggle MainWindow Root/Down/close/btnClose");
+    EXPECT_NE(notToggle.find("is not a toggle"), std::string::npos) << notToggle;
+    EXPECT_EQ(Run("toggle MainWindow \"Root/Down/pagination/Button (1)\""), "");
+    EXPECT_EQ(Run("active MainWindow Root/Down/Upgrades/Coop"),
+              "active MainWindow Root/Down/Upgrades/Coop = true");
+    EXPECT_EQ(Run("active MainWindow Root/Down/Upgrades/Chicken"),
+              "active MainWindow Root/Down/Upgrades/Chicken = false");
+    EXPECT_EQ(Run("click MainWindow Root/Down/close/btnClose"), "");
+    Run("step 0.5");
+    EXPECT_EQ(Run("active MainWindow Root/Down"), "active MainWindow Root/Down = false");
+}
+
+TEST_F(ScriptUiTest, ClickingTheLevelButtonLevelsUpWhenTheExperienceSuffices) {
+    auto& game = game::GameMgr::Instance();
+    game.Exp().SetValue(50);
+    Run("step 0.1");
+    EXPECT_EQ(Run("text TopDataWindow Root/up/btnLevel/txt"),
+              "text TopDataWindow Root/up/btnLevel/txt = \"LEVEL UP\"");
+    EXPECT_EQ(Run("click TopDataWindow Root/up/btnLevel"), "");
+    EXPECT_EQ(game.Level().Value(), 2);
+    EXPECT_EQ(Run("text TopDataWindow Root/up/btnLevel/txt"),
+              "text TopDataWindow Root/up/btnLevel/txt = \"LEVEL 2\"");
+}
+
+}  // namespace
