@@ -223,6 +223,7 @@ struct Observation {
     std::map<std::string, double> growing;
     std::optional<Farm> farm;
     std::vector<std::pair<double, double>> chickenXZ;  // floor points, as the farm lists them
+    std::vector<std::pair<double, double>> eggXZ;
 };
 
 void AddNumber(std::map<std::string, double>& out, const std::string& name, const Json& v) {
@@ -265,7 +266,10 @@ Observation Observe(const Json& state) {
             f.chickens.push_back(c.value("type", 0));
             o.chickenXZ.emplace_back(c.value("x", 0.0), c.value("z", 0.0));
         }
-        for (const Json& e : *eggs) f.eggs.emplace_back(e.value("type", 0), e.value("value", 0.0));
+        for (const Json& e : *eggs) {
+            f.eggs.emplace_back(e.value("type", 0), e.value("value", 0.0));
+            o.eggXZ.emplace_back(e.value("x", 0.0), e.value("z", 0.0));
+        }
         o.farm = std::move(f);
     }
     return o;
@@ -439,7 +443,9 @@ class CrashCheck {
             killsIn_[0], flushInside_, tempLeft_, killsIn_[1], killsIn_[2]);
         std::printf(
             "crash_check: largest loss %.1f s of play by the stored play-time counter, %.1f s by "
-            "the values in state (limit 30 s)\n",
+            "the values in state (allowed: 30 s between flushes and a frame, and the counter "
+            "counts "
+            "whole seconds)\n",
             maxCounterLoss_, maxStateLoss_);
         for (const std::string& f : failures_)
             std::fprintf(stderr, "crash_check: FAIL %s\n", f.c_str());
@@ -581,24 +587,32 @@ class CrashCheck {
         return true;
     }
 
-    // A move of the player that spends nothing: a sweep over the eggs, or a drag of one chicken
-    // onto another of its type. Systems not built yet refuse it, which is fine.
+    // A move of the player that spends nothing: a slide from one egg to another, collecting
+    // what lies between, or a drag of one chicken onto another of its type (a merge).
     std::string PlayerMove() {
         const Observation& last = run_.history.back();
-        if (last.farm && Uniform(0, 1) == 0) {
+        std::ostringstream s;
+        if (last.eggXZ.size() >= 2 && Uniform(0, 1) == 0) {
+            const auto& a = last.eggXZ[static_cast<size_t>(
+                Uniform(0, static_cast<int>(last.eggXZ.size()) - 1))];
+            const auto& b = last.eggXZ[static_cast<size_t>(
+                Uniform(0, static_cast<int>(last.eggXZ.size()) - 1))];
+            s << "dragw " << a.first << ' ' << a.second << ' ' << b.first << ' ' << b.second
+              << " 20";
+            return s.str();
+        }
+        if (last.farm) {
             const std::vector<int>& c = last.farm->chickens;
             for (size_t a = 0; a < c.size(); ++a)
                 for (size_t b = a + 1; b < c.size(); ++b)
                     if (c[a] == c[b] && last.chickenXZ.size() == c.size()) {
                         const auto& p = last.chickenXZ;
-                        std::ostringstream s;
                         s << "dragw " << p[a].first << ' ' << p[a].second << ' ' << p[b].first
                           << ' ' << p[b].second << " 20";
                         return s.str();
                     }
         }
-        // Back and forth across the coop floor.
-        std::ostringstream s;
+        // Across the coop floor.
         double z = Real(-31, -24);
         s << "dragw 5.5 " << z << " 13 " << Real(-31, -24) << " 30";
         return s.str();

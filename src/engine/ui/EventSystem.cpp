@@ -187,7 +187,9 @@ bool EventSystem::IsPointerOverGameObject() {
 
 // Top down, handing each element's rectangle to its children, so one pass is linear.
 void EventSystem::LayoutTree(GameObject& object, const UiRect* parentRect) {
-    if (object.destroyed()) return;
+    // Hidden branches (closed windows, pooled items) are placed when they are shown again: the
+    // pass at the end of that frame, or the hit test, which places an element's ancestors.
+    if (object.destroyed() || !object.activeSelf()) return;
     auto* rt = object.GetComponent<RectTransform>();
     auto* canvas = rt ? object.GetComponent<Canvas>() : nullptr;
     bool rootCanvas = canvas && canvas->isRootCanvas();
