@@ -11,16 +11,16 @@
 #include "game/core/Launch.h"
 #include "game/core/TimerUpdate.h"
 #include "game/economy/EconomyState.h"
+#include "game/economy/ProgressState.h"
 #include "game/effects/RegisterEffectsComponents.h"
 #include "game/farm/FarmState.h"
-#include "game/farm/TransportState.h"
-#include "game/ui/WindowState.h"
-#include "game/economy/ProgressState.h"
 #include "game/farm/RegisterChickenComponents.h"
 #include "game/farm/RegisterTransportComponents.h"
+#include "game/farm/TransportState.h"
 #include "game/persistence/LocalDataBufferDriver.h"
 #include "game/ui/RegisterPopupComponents.h"
 #include "game/ui/RegisterWindowComponents.h"
+#include "game/ui/WindowState.h"
 
 namespace game {
 

@@ -179,32 +179,32 @@ uint64_t Magnitude(int64_t value) {
     return value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
 }
 
-// A parsed format spec: 'G' (default), 'F' or 'D', with a precision or -1 for none.
-struct Spec {
+// A parsed format numberFormat: 'G' (default), 'F' or 'D', with a precision or -1 for none.
+struct NumberFormat {
     char kind = 'G';
     int precision = -1;
 };
 
-std::optional<Spec> ParseSpec(std::string_view text) {
-    Spec spec;
-    if (text.empty()) return spec;
+std::optional<NumberFormat> ParseNumberFormat(std::string_view text) {
+    NumberFormat numberFormat;
+    if (text.empty()) return numberFormat;
     const char letter = static_cast<char>(text[0] & ~0x20);  // upper case
     if (letter != 'G' && letter != 'F' && letter != 'D') return std::nullopt;
-    spec.kind = letter;
+    numberFormat.kind = letter;
     const std::string_view digits = text.substr(1);
-    if (digits.empty()) return spec;
+    if (digits.empty()) return numberFormat;
     if (letter == 'G' || digits.size() > 2) return std::nullopt;
     int precision = 0;
     for (char c : digits) {
         if (c < '0' || c > '9') return std::nullopt;
         precision = precision * 10 + (c - '0');
     }
-    spec.precision = precision;
-    return spec;
+    numberFormat.precision = precision;
+    return numberFormat;
 }
 
 // Appends one argument; false when the value cannot take the format.
-bool AppendArg(std::string& out, const FormatArg& arg, std::string_view specText) {
+bool AppendArg(std::string& out, const FormatArg& arg, std::string_view formatText) {
     using Kind = FormatArg::Kind;
     // Texts and bools ignore the format, as numbers-only formats mean nothing to them.
     if (arg.kind() == Kind::String) {
@@ -215,20 +215,20 @@ bool AppendArg(std::string& out, const FormatArg& arg, std::string_view specText
         out += arg.asBool() ? "True" : "False";
         return true;
     }
-    const std::optional<Spec> spec = ParseSpec(specText);
-    if (!spec) return false;
-    const int fixedDecimals = spec->precision < 0 ? 2 : spec->precision;
+    const std::optional<NumberFormat> numberFormat = ParseNumberFormat(formatText);
+    if (!numberFormat) return false;
+    const int fixedDecimals = numberFormat->precision < 0 ? 2 : numberFormat->precision;
     switch (arg.kind()) {
         case Kind::Double:
-            if (spec->kind == 'D') return false;
-            if (spec->kind == 'F')
+            if (numberFormat->kind == 'D') return false;
+            if (numberFormat->kind == 'F')
                 AppendFloatingFixed(out, arg.asDouble(), kDoubleDigits, fixedDecimals);
             else
                 AppendFloatingGeneral(out, arg.asDouble(), kDoubleDigits);
             return true;
         case Kind::Float:
-            if (spec->kind == 'D') return false;
-            if (spec->kind == 'F')
+            if (numberFormat->kind == 'D') return false;
+            if (numberFormat->kind == 'F')
                 AppendFloatingFixed(out, arg.asFloat(), kFloatDigits, fixedDecimals);
             else
                 AppendFloatingGeneral(out, arg.asFloat(), kFloatDigits);
@@ -238,10 +238,11 @@ bool AppendArg(std::string& out, const FormatArg& arg, std::string_view specText
             const bool negative = arg.kind() == Kind::Int && arg.asInt() < 0;
             const uint64_t magnitude =
                 arg.kind() == Kind::Int ? Magnitude(arg.asInt()) : arg.asUInt();
-            if (spec->kind == 'F')
+            if (numberFormat->kind == 'F')
                 AppendFixed(out, FromInteger(magnitude, negative), fixedDecimals);
             else
-                AppendPadded(out, magnitude, negative, spec->kind == 'D' ? spec->precision : 0);
+                AppendPadded(out, magnitude, negative,
+                             numberFormat->kind == 'D' ? numberFormat->precision : 0);
             return true;
         }
         default:
@@ -264,12 +265,12 @@ void ReportItem(std::string_view what, std::string_view item, std::string_view f
     engine::Log::Error(line);
 }
 
-// One placeholder "{index[,width][:spec]}"; end is the position after its closing brace.
+// One placeholder "{index[,width][:numberFormat]}"; end is the position after its closing brace.
 struct Item {
     size_t index = 0;
     int width = 0;
     bool leftAlign = false;
-    std::string_view spec;
+    std::string_view numberFormat;
     size_t end = 0;
 };
 
@@ -303,12 +304,12 @@ std::optional<Item> ParseItem(std::string_view format, size_t start) {
         skipBlanks();
     }
     if (i < n && format[i] == ':') {
-        const size_t specStart = ++i;
+        const size_t formatStart = ++i;
         while (i < n && format[i] != '}') {
             if (format[i] == '{') return std::nullopt;
             ++i;
         }
-        item.spec = format.substr(specStart, i - specStart);
+        item.numberFormat = format.substr(formatStart, i - formatStart);
     }
     if (i >= n || format[i] != '}') return std::nullopt;
     item.end = i + 1;
@@ -367,7 +368,7 @@ std::string FormatArgs(const char* format, std::span<const FormatArg> args) {
             continue;
         }
         const size_t before = out.size();
-        if (!AppendArg(out, args[item->index], item->spec)) {
+        if (!AppendArg(out, args[item->index], item->numberFormat)) {
             ReportItem("unusable format", itemText, fmt);
             out.resize(before);
             out.append(itemText);
