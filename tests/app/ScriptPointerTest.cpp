@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptSessionFixture.h"
 #include "app/ScriptDriver.h"
 #include "app/Session.h"
 #include "engine/Component.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using Kind = engine::Input::Event::Kind;
 
 // Writes down the pointer events of every frame, with the frame they came in.
@@ -48,39 +48,14 @@ class PointerLog : public engine::Component {
 };
 
 // The game in a headless session of 450 x 800 pixels, driven by script lines.
-class ScriptPointerTest : public ::testing::Test {
+class ScriptPointerTest : public apptest::ScriptSessionTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hatchery-scriptpointer-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        app::CommandLine options;
-        options.headless = true;
-        options.script = "-";
-        options.dataDir = dir.string();
-        options.seed = 5;
-        options.width = 450;
-        options.height = 800;
-        options.clock = "2026-05-01 12:00:00";
-        session = std::make_unique<app::Session>(options);
-        session->world().log().SetStderr(false);
-        driver = std::make_unique<app::ScriptDriver>(*session, out, err);
-        // Past the loading window, which covers the farm while it fades.
-        Run("step 2");
-    }
-    void TearDown() override {
-        driver.reset();
-        session->Quit();
-        session.reset();
-        fs::remove_all(dir);
-    }
+    // Past the loading window, which covers the farm while it fades.
+    void SetUp() override { StartSession("hatchery-scriptpointer-", "step 2"); }
     // Runs one line; the error line, or "" when it ran.
     std::string Run(const std::string& line) {
-        err.str("");
-        driver->RunLine(line);
-        std::string error = err.str();
-        if (!error.empty() && error.back() == '\n') error.pop_back();
+        std::string answer, error;
+        RunLine(line, answer, error);
         return error;
     }
     PointerLog& Log() {
@@ -98,10 +73,6 @@ class ScriptPointerTest : public ::testing::Test {
         return list;
     }
 
-    fs::path dir;
-    std::ostringstream out, err;
-    std::unique_ptr<app::Session> session;
-    std::unique_ptr<app::ScriptDriver> driver;
     PointerLog* log = nullptr;
 };
 

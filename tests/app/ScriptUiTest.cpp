@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptSessionFixture.h"
 #include "app/ScriptDriver.h"
 #include "app/Session.h"
 #include "engine/GameObject.h"
@@ -19,49 +20,16 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // The game in a headless session, driven by script lines; answers and errors are kept.
-class ScriptUiTest : public ::testing::Test {
+class ScriptUiTest : public apptest::ScriptSessionTest {
   protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("hatchery-scriptui-" + std::to_string(getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        app::CommandLine options;
-        options.headless = true;
-        options.script = "-";
-        options.dataDir = dir.string();
-        options.seed = 5;
-        options.clock = "2026-05-01 12:00:00";
-        session = std::make_unique<app::Session>(options);
-        session->world().log().SetStderr(false);
-        driver = std::make_unique<app::ScriptDriver>(*session, out, err);
-        Run("step 1");
-    }
-    void TearDown() override {
-        driver.reset();
-        session->Quit();
-        session.reset();
-        fs::remove_all(dir);
-    }
+    void SetUp() override { StartSession("hatchery-scriptui-", "step 1"); }
     // Runs one line; the answer it printed, or the error line.
     std::string Run(const std::string& line) {
-        out.str("");
-        err.str("");
-        driver->RunLine(line);
-        std::string answer = out.str();
-        if (!answer.empty() && answer.back() == '\n') answer.pop_back();
-        std::string error = err.str();
-        if (!error.empty() && error.back() == '\n') error.pop_back();
+        std::string answer, error;
+        RunLine(line, answer, error);
         return error.empty() ? answer : error;
     }
-
-    fs::path dir;
-    std::ostringstream out, err;
-    std::unique_ptr<app::Session> session;
-    std::unique_ptr<app::ScriptDriver> driver;
 };
 
 TEST_F(ScriptUiTest, TextAndActiveAnswerForWindowsAndRootObjects) {
