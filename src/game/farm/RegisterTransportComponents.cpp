@@ -2,10 +2,10 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
-#include "game/core/LaunchSteps.h"
 #include "game/farm/SceneMgr.h"
 #include "game/farm/Worker.h"
 #include "game/farm/WorkerMgr.h"
+#include "game/launch/LaunchSteps.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
-#include "game/core/LaunchSteps.h"
+#include "game/launch/LaunchSteps.h"
 #include "game/ui/AddExp.h"
 #include "game/ui/ChickenItem.h"
 #include "game/ui/ControlWindow.h"

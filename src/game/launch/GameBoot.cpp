@@ -1,4 +1,4 @@
-#include "game/GameBoot.h"
+#include "game/launch/GameBoot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,7 +8,6 @@
 #include "game/ads/TaviSDKBundleBehaviour.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/GameStateMgr.h"
-#include "game/core/Launch.h"
 #include "game/core/TimerUpdate.h"
 #include "game/economy/EconomyState.h"
 #include "game/economy/ProgressState.h"
@@ -17,6 +16,7 @@
 #include "game/farm/RegisterChickenComponents.h"
 #include "game/farm/RegisterTransportComponents.h"
 #include "game/farm/TransportState.h"
+#include "game/launch/Launch.h"
 #include "game/persistence/LocalDataBufferDriver.h"
 #include "game/ui/RegisterPopupComponents.h"
 #include "game/ui/RegisterWindowComponents.h"
