@@ -11,8 +11,8 @@
 #include "game/effects/CameraMgr.h"
 #include "game/effects/DeviceProfile.h"
 #include "game/effects/IpadFit.h"
-#include "game/effects/RegisterEffectsComponents.h"
 #include "game/launch/LaunchSteps.h"
+#include "game/launch/RegisterEffectsComponents.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/effects/RegisterDecorComponents.h"
+#include "game/launch/RegisterDecorComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"

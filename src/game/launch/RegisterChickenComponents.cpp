@@ -1,4 +1,4 @@
-#include "game/farm/RegisterChickenComponents.h"
+#include "game/launch/RegisterChickenComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"

@@ -1,4 +1,4 @@
-#include "game/ui/RegisterWindowComponents.h"
+#include "game/launch/RegisterWindowComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"

@@ -1,4 +1,4 @@
-#include "game/farm/RegisterTransportComponents.h"
+#include "game/launch/RegisterTransportComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
