@@ -13,7 +13,6 @@
 
 #include "app/Session.h"
 #include "engine/World.h"
-#include "game/core/Launch.h"
 #include "game/economy/CoopData.h"
 #include "game/economy/CoopMgr.h"
 #include "game/economy/GameMgr.h"
@@ -22,6 +21,7 @@
 #include "game/farm/ChickenMgr.h"
 #include "game/farm/WorkerData.h"
 #include "game/farm/WorkerMgr.h"
+#include "game/launch/Launch.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/WindowMgr.h"
 

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "engine/World.h"
-#include "game/GameBoot.h"
-#include "game/core/Launch.h"
 #include "game/economy/CoopData.h"
 #include "game/economy/CoopMgr.h"
 #include "game/economy/GameMgr.h"
@@ -20,6 +18,8 @@
 #include "game/farm/Worker.h"
 #include "game/farm/WorkerData.h"
 #include "game/farm/WorkerMgr.h"
+#include "game/launch/GameBoot.h"
+#include "game/launch/Launch.h"
 #include "platform/MemoryPreferenceStore.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "app/ScriptUi.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/GameBoot.h"
+#include "game/launch/GameBoot.h"
 #include "platform/AdNetwork.h"
 #include "platform/AnalyticsProvider.h"
 #include "platform/JsonlAnalytics.h"

@@ -10,15 +10,14 @@
 #include "engine/Ref.h"
 #include "game/core/MsgPayload.h"
 #include "game/core/Singleton.h"
-#include "game/core/ToolFormat.h"
+#include "game/farm/ChickenPopulation.h"
+#include "game/farm/FarmProduce.h"
+#include "game/farm/FarmSnapshot.h"
 #include "game/farm/SceneData.h"
 
 namespace engine {
-class Collider;
 class GameObject;
-class Text;
 class Transform;
-struct RaycastHit;
 }  // namespace engine
 
 namespace game {
@@ -32,11 +31,10 @@ class HatchData;
 class LocalBindBoolValue;
 class LocalBindIntValue;
 
-// The farm's population and produce: the per-type records, the chickens standing on the farm,
-// the hatchlings waiting to be created, the gift boxes lying about, the eggs on the coop floor,
-// the open and the packed egg boxes, the earnings texts, and the two snapshot files. A scene
-// component found on the farm scene's "ChickenMgr" object (children "HousePos", "boxs",
-// "EggBox", "eggCashCountUI").
+// The farm's population and produce, one door to three pieces: the records and the chickens
+// that count against the coop (ChickenPopulation), the eggs, boxes and earnings (FarmProduce)
+// and the two snapshot files (FarmSnapshot). A scene component found on the farm scene's
+// "ChickenMgr" object (children "HousePos", "boxs", "EggBox", "eggCashCountUI").
 class ChickenMgr : public SingletonComponent<ChickenMgr> {
   public:
     static constexpr int MaxType = 20;
@@ -61,170 +59,157 @@ class ChickenMgr : public SingletonComponent<ChickenMgr> {
     void Tick();
     bool isInit() const { return isInit_; }
 
+    // The pieces this manager answers for.
+    ChickenPopulation& population() { return population_; }
+    FarmProduce& produce() { return produce_; }
+    FarmSnapshot& snapshot() { return snapshot_; }
+
     // --- records and settings -----------------------------------------------------------
-    int LevelUpCount() const { return levelUpCount_; }
+    int LevelUpCount() const { return population_.LevelUpCount(); }
     // Stores the setting at once, then tells OnLevelUpCountChange.
-    void SetLevelUpCount(int value);
+    void SetLevelUpCount(int value) { population_.SetLevelUpCount(value); }
     void ChangeLevelUpCount(int count) { SetLevelUpCount(count); }
     engine::Callback<int> OnLevelUpCountChange;
 
-    LocalBindIntValue& HighestType() { return *highestType_; }
-    LocalBindIntValue& TotalCreateChickenCount() { return *totalCreateChickenCount_; }
-    LocalBindBoolValue& hasCreateDefChicken() { return *hasCreateDefChicken_; }
+    LocalBindIntValue& HighestType() { return population_.HighestType(); }
+    LocalBindIntValue& TotalCreateChickenCount() { return population_.TotalCreateChickenCount(); }
+    LocalBindBoolValue& hasCreateDefChicken() { return population_.hasCreateDefChicken(); }
 
-    ChickenData* GetChickenData(int type) const;
-    HatchData* GetHatchData(int type) const;
+    ChickenData* GetChickenData(int type) const { return population_.GetChickenData(type); }
+    HatchData* GetHatchData(int type) const { return population_.GetHatchData(type); }
     const std::vector<std::unique_ptr<ChickenData>>& chickenDataList() const {
-        return chickenDataList_;
+        return population_.chickenDataList();
     }
-    const std::vector<std::unique_ptr<HatchData>>& HatchDataList() const { return hatchDataList_; }
+    const std::vector<std::unique_ptr<HatchData>>& HatchDataList() const {
+        return population_.HatchDataList();
+    }
 
     // --- population ---------------------------------------------------------------------
-    const std::vector<ChickenEntity*>& allChickenEntityList() const { return chickens_; }
-    const std::vector<int>& readyToCreateChicken() const { return readyToCreate_; }
-    const std::vector<Gift*>& giftList() const { return gifts_; }
+    const std::vector<ChickenEntity*>& allChickenEntityList() const {
+        return population_.chickens();
+    }
+    const std::vector<int>& readyToCreateChicken() const { return population_.readyToCreate(); }
+    const std::vector<Gift*>& giftList() const { return population_.gifts(); }
     // Spawn spots: the children of "HousePos", in child order (shuffled by GetCreatePos).
     const std::vector<engine::Ref<engine::GameObject>>& createPosList() const {
-        return createPosList_;
+        return population_.createPosList();
     }
 
     // Chickens on the farm + waiting hatchlings + unopened gifts.
-    int ChickenCount() const;
+    int ChickenCount() const { return population_.ChickenCount(); }
     bool HasChicken() const { return ChickenCount() > 0; }
     // ChickenCount reached the current coop's capacity (true without a coop).
-    bool IsChickenFull() const;
+    bool IsChickenFull() const { return population_.IsChickenFull(); }
     // The type the buy button offers.
-    int BaseType() const;
-    float GetNewChickenProgress() const;
+    int BaseType() const { return population_.BaseType(); }
+    float GetNewChickenProgress() const { return population_.GetNewChickenProgress(); }
 
     // A chicken at pos with Euler angles rot; no capacity test. Null for a type above 20 (or
     // without a record or template).
-    ChickenEntity* CreateChicken(int type, const engine::Vec3& pos, const engine::Vec3& rot);
+    ChickenEntity* CreateChicken(int type, const engine::Vec3& pos, const engine::Vec3& rot) {
+        return population_.CreateChicken(type, pos, rot);
+    }
     // A hatchling at the gate running into the coop; null when full.
-    ChickenEntity* CreateChicken(int type);
-    void RemoveChicken(ChickenEntity* entity);
+    ChickenEntity* CreateChicken(int type) { return population_.CreateChicken(type); }
+    void RemoveChicken(ChickenEntity* entity) { population_.RemoveChicken(entity); }
     // The first count chickens of a type, in farm order.
-    void GetChickenEntity(std::vector<ChickenEntity*>& list, int count, int type) const;
+    void GetChickenEntity(std::vector<ChickenEntity*>& list, int count, int type) const {
+        population_.GetChickenEntity(list, count, type);
+    }
     // A free spawn spot (null when the scene has none).
-    engine::Transform* GetCreatePos();
+    engine::Transform* GetCreatePos() { return population_.GetCreatePos(); }
     // Where GetCreatePos points, or the coop's middle when the scene has no spot.
-    engine::Vec3 GetCreatePosition();
+    engine::Vec3 GetCreatePosition() { return population_.GetCreatePosition(); }
 
-    void ReadyHatchChicken(int type);
-    void HatchChicken();
+    void ReadyHatchChicken(int type) { population_.ReadyHatchChicken(type); }
+    void HatchChicken() { population_.HatchChicken(); }
 
-    void CreateFreeChickenBox();
-    void OpenFreeChickenBox(Gift* gift);
-    float freeChickenTimer() const { return freeChickenTimer_; }
-    float freeInter() const { return freeInter_; }
+    void CreateFreeChickenBox() { population_.CreateFreeChickenBox(); }
+    void OpenFreeChickenBox(Gift* gift) { population_.OpenFreeChickenBox(gift); }
+    float freeChickenTimer() const { return population_.freeChickenTimer(); }
+    float freeInter() const { return population_.freeInter(); }
 
     // --- eggs ----------------------------------------------------------------------------
     // Oldest first.
-    const std::vector<EggEntity*>& CoopEggList() const { return coopEggs_; }
-    bool HasEggToPick() const { return !coopEggs_.empty(); }
+    const std::vector<EggEntity*>& CoopEggList() const { return produce_.CoopEggList(); }
+    bool HasEggToPick() const { return !CoopEggList().empty(); }
     // A pooled "Egg_{type}" on the floor; the oldest egg is dropped (and paid with the next
     // truck) when the floor would hold more than 350. Null for a type without a template.
     EggEntity* CreateCoopEgg(int type, double value, const engine::Vec3& pos,
-                             const engine::Vec3& rot);
-    void RemoveCoopEgg(EggEntity* egg);
+                             const engine::Vec3& rot) {
+        return produce_.CreateCoopEgg(type, value, pos, rot);
+    }
+    void RemoveCoopEgg(EggEntity* egg) { produce_.RemoveCoopEgg(egg); }
     // Collects every egg the finger's sphere sweeps over.
-    void SlideCollectEgg(const engine::Vec2& screenPos);
+    void SlideCollectEgg(const engine::Vec2& screenPos) { produce_.SlideCollectEgg(screenPos); }
     // Flies a collected egg into the open box.
-    void DoCollectEgg(EggEntity* egg);
-    float GetCollectRadius() const;
+    void DoCollectEgg(EggEntity* egg) { produce_.DoCollectEgg(egg); }
+    float GetCollectRadius() const { return produce_.GetCollectRadius(); }
     // The auto-collect boost was started or extended: everything on the floor is collected.
-    void OnStartAutoCollect(double added);
+    void OnStartAutoCollect(double added) { produce_.OnStartAutoCollect(added); }
 
     // --- boxes ---------------------------------------------------------------------------
-    EggBox* curEggBox() const { return curEggBox_.Get(); }
+    EggBox* curEggBox() const { return produce_.curEggBox(); }
     // Packed boxes waiting for the truck, in packing order. The truck cycle takes them.
-    std::vector<EggBox*>& eggBoxList() { return eggBoxList_; }
+    std::vector<EggBox*>& eggBoxList() { return produce_.eggBoxList(); }
     // Pile spots: the children of "boxs", in child order.
-    const std::vector<engine::Ref<engine::GameObject>>& eggPosList() const { return eggPosList_; }
-    void TryPackBox();
-    void PackCurEggBox();
+    const std::vector<engine::Ref<engine::GameObject>>& eggPosList() const {
+        return produce_.eggPosList();
+    }
+    void TryPackBox() { produce_.TryPackBox(); }
+    void PackCurEggBox() { produce_.PackCurEggBox(); }
     // The pile spot for index; surplus boxes share the last spot. Null without spots.
-    engine::Transform* GetBoxPos(int index) const;
-    double GetAllBoxValue() const;
-    void RefreshBoxValue();
+    engine::Transform* GetBoxPos(int index) const { return produce_.GetBoxPos(index); }
+    double GetAllBoxValue() const { return produce_.GetAllBoxValue(); }
+    void RefreshBoxValue() { produce_.RefreshBoxValue(); }
     // Value of eggs dropped at the floor limit, paid with the next truck that takes a box.
-    double beyondMaxEggValue() const { return beyondMaxEggValue_; }
-    void SetBeyondMaxEggValue(double value) { beyondMaxEggValue_ = value; }
+    double beyondMaxEggValue() const { return produce_.beyondMaxEggValue(); }
+    void SetBeyondMaxEggValue(double value) { produce_.SetBeyondMaxEggValue(value); }
     // The truck has reached the loading spot: packs the open box and hands the pile (nine
     // boxes at most; the rest leave unpaid) to the truck through SceneMgr::PutToCar(EggBox*),
-    // then sends it off with SceneMgr::CarOut(). Defined in ChickenMgr.cpp.
-    void CollectBox();
+    // then sends it off with SceneMgr::CarOut().
+    void CollectBox() { produce_.CollectBox(); }
     // The sale's coins fly from the truck into the top bar's coin counter.
-    void FlyCoinsFromTheTruck();
+    void FlyCoinsFromTheTruck() { produce_.FlyCoinsFromTheTruck(); }
     static engine::Vec3 TruckCoinPos() { return {15.f, 1.51f, -32.7f}; }
 
     // --- earnings ------------------------------------------------------------------------
     // Coins per second of the farm at table laying times (no research, no boosts).
-    double GetEarnPerSec() const;
-    void RefreshEarnPerSec();
+    double GetEarnPerSec() const { return produce_.GetEarnPerSec(); }
+    void RefreshEarnPerSec() { produce_.RefreshEarnPerSec(); }
     void OnChickenUpgrade(const MsgPayload& payload);
 
     // --- snapshot files ------------------------------------------------------------------
-    // Paths in the data folder; empty when the World has no data folder.
-    std::string SceneFileName() const;
-    std::string SceneEggFileName() const;
-    void SaveData();
-    void ReadData();
-    void ReadContent(const SceneData& d);
+    std::string SceneFileName() const { return snapshot_.SceneFileName(); }
+    std::string SceneEggFileName() const { return snapshot_.SceneEggFileName(); }
+    void SaveData() { snapshot_.SaveData(); }
+    void ReadData() { snapshot_.ReadData(); }
+    void ReadContent(const SceneData& d) { snapshot_.ReadContent(d); }
     void OnShutDown(const MsgPayload& payload);
 
     // Quiet removals for objects being destroyed (no messages, nothing refreshed).
-    void Forget(ChickenEntity* entity);
-    void Forget(Gift* gift);
-    void Forget(EggBox* box);
+    void Forget(ChickenEntity* entity) { population_.Forget(entity); }
+    void Forget(Gift* gift) { population_.Forget(gift); }
+    void Forget(EggBox* box) { produce_.Forget(box); }
     // The rotation world-space labels take to face the viewer: the main camera's this frame.
     engine::Quat FacingRotation();
 
     // Money text with the table's magnitude suffixes.
-    std::string CoinString(double coin) const;
-    std::string CoinString(std::string_view prefix, double coin, std::string_view suffix) const;
+    std::string CoinString(double coin) const { return produce_.CoinString(coin); }
+    std::string CoinString(std::string_view prefix, double coin, std::string_view suffix) const {
+        return produce_.CoinString(prefix, coin, suffix);
+    }
 
   protected:
     void OnDestroy() override;
 
   private:
-    void FindSceneParts();
-    void CreateDefaultChickens();
-    void AddChickenCount(int delta);
-    void SendCountChange();
-    EggEntity* TakeEggObject(int type);
-    void ArriveInBox(EggEntity* egg);
-
     bool isInit_ = false;
-    int levelUpCount_ = 1;
-    std::unique_ptr<LocalBindIntValue> highestType_;
-    std::unique_ptr<LocalBindIntValue> totalCreateChickenCount_;
-    std::unique_ptr<LocalBindBoolValue> hasCreateDefChicken_;
-    std::vector<std::unique_ptr<ChickenData>> chickenDataList_;
-    std::vector<std::unique_ptr<HatchData>> hatchDataList_;
-
-    std::vector<ChickenEntity*> chickens_;
-    std::vector<int> readyToCreate_;
-    std::vector<Gift*> gifts_;
-    std::vector<engine::Ref<engine::GameObject>> createPosList_;
-    std::vector<engine::Collider*> hits_;
-    float freeChickenTimer_ = 0;
-    float freeInter_ = kFirstGiftInter;
-
-    std::vector<EggEntity*> coopEggs_;
-    engine::Ref<EggBox> curEggBox_;
-    std::vector<engine::Ref<engine::GameObject>> eggPosList_;
-    std::vector<EggBox*> eggBoxList_;
-    std::vector<engine::RaycastHit> eggHits_;
-    double beyondMaxEggValue_ = 0;
-    engine::Ref<engine::Text> txtBoxValue_;
-    engine::Ref<engine::Text> txtEarnPerSec_;
-    engine::Ref<engine::GameObject> packSpot_;
-
-    tool::UnitTable units_;
+    ChickenPopulation population_;
+    FarmProduce produce_;
+    FarmSnapshot snapshot_;
     engine::Quat facing_{1, 0, 0, 0};
     int64_t facingFrame_ = -1;
-    bool warnedNoDataFolder_ = false;
 };
 
 }  // namespace game

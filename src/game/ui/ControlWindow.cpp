@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "game/core/Util.h"
-#include "game/farm/InputProxy.h"
+#include "game/input/InputProxy.h"
 
 namespace game {
 

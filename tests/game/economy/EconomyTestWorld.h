@@ -15,7 +15,7 @@
 #include "engine/World.h"
 #include "game/GameTestWorld.h"
 #include "game/ads/AnalyticsManager.h"
-#include "game/core/Launch.h"
+#include "game/launch/Launch.h"
 #include "platform/AnalyticsProvider.h"
 #include "platform/MemoryPreferenceStore.h"
 

@@ -7,12 +7,12 @@
 #include "engine/camera/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/GameTestWorld.h"
-#include "game/core/LaunchSteps.h"
 #include "game/effects/Camera3DScale.h"
 #include "game/effects/CameraMgr.h"
 #include "game/effects/DeviceProfile.h"
 #include "game/effects/IpadFit.h"
-#include "game/effects/RegisterEffectsComponents.h"
+#include "game/launch/LaunchSteps.h"
+#include "game/launch/RegisterEffectsComponents.h"
 
 namespace game {
 namespace {

@@ -17,11 +17,11 @@
 #include "game/effects/EventPenetrateProxy.h"
 #include "game/effects/LangProxy.h"
 #include "game/effects/PositionProxy.h"
-#include "game/effects/RegisterDecorComponents.h"
 #include "game/effects/RotateSelfProxy.h"
 #include "game/effects/ScaleProxy.h"
 #include "game/effects/ToggleProxy.h"
 #include "game/effects/TreeSwinger.h"
+#include "game/launch/RegisterDecorComponents.h"
 
 namespace game {
 namespace {

@@ -26,9 +26,9 @@
 #include "engine/ui/Graphic.h"
 #include "game/GameTestWorld.h"
 #include "game/effects/CameraMgr.h"
-#include "game/effects/RegisterEffectsComponents.h"
-#include "game/farm/RegisterChickenComponents.h"
-#include "game/farm/RegisterTransportComponents.h"
+#include "game/launch/RegisterChickenComponents.h"
+#include "game/launch/RegisterEffectsComponents.h"
+#include "game/launch/RegisterTransportComponents.h"
 #include "game/refdata/RefDataMgr.h"
 
 namespace game {

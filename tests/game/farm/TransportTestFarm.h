@@ -14,16 +14,16 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "game/GameBoot.h"
 #include "game/GameTestWorld.h"
 #include "game/ads/AnalyticsManager.h"
-#include "game/core/Launch.h"
 #include "game/economy/GameMgr.h"
 #include "game/farm/ChickenMgr.h"
 #include "game/farm/EggBox.h"
 #include "game/farm/EggEntity.h"
 #include "game/farm/SceneMgr.h"
 #include "game/farm/WorkerMgr.h"
+#include "game/launch/GameBoot.h"
+#include "game/launch/Launch.h"
 #include "platform/AnalyticsProvider.h"
 #include "platform/MemoryPreferenceStore.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/GameObject.h"
-#include "game/GameBoot.h"
 #include "game/GameTestWorld.h"
-#include "game/core/LaunchSteps.h"
 #include "game/core/Send.h"
+#include "game/launch/GameBoot.h"
+#include "game/launch/LaunchSteps.h"
 #include "game/persistence/LocalBindValue.h"
 #include "game/persistence/LocalDataBuffer.h"
 #include "game/persistence/LocalDataBufferDriver.h"

@@ -7,9 +7,9 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "game/GameBoot.h"
 #include "game/GameTestWorld.h"
-#include "game/core/Launch.h"
+#include "game/launch/GameBoot.h"
+#include "game/launch/Launch.h"
 #include "game/ui/WindowMgr.h"
 #include "platform/AnalyticsProvider.h"
 #include "platform/MemoryPreferenceStore.h"

@@ -1,4 +1,4 @@
-#include "game/farm/InputProxy.h"
+#include "game/input/InputProxy.h"
 
 #include <algorithm>
 

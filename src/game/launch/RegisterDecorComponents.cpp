@@ -1,9 +1,8 @@
-#include "game/effects/RegisterDecorComponents.h"
+#include "game/launch/RegisterDecorComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "game/core/LaunchSteps.h"
 #include "game/effects/AudioSource.h"
 #include "game/effects/BezierObj.h"
 #include "game/effects/BoatProxy.h"
@@ -16,6 +15,7 @@
 #include "game/effects/SoundMgr.h"
 #include "game/effects/ToggleProxy.h"
 #include "game/effects/TreeSwinger.h"
+#include "game/launch/LaunchSteps.h"
 
 namespace game {
 

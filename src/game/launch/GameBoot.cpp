@@ -1,4 +1,4 @@
-#include "game/GameBoot.h"
+#include "game/launch/GameBoot.h"
 
 #include <nlohmann/json.hpp>
 
@@ -8,18 +8,18 @@
 #include "game/ads/TaviSDKBundleBehaviour.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/GameStateMgr.h"
-#include "game/core/Launch.h"
 #include "game/core/TimerUpdate.h"
 #include "game/economy/EconomyState.h"
 #include "game/economy/ProgressState.h"
-#include "game/effects/RegisterEffectsComponents.h"
 #include "game/farm/FarmState.h"
-#include "game/farm/RegisterChickenComponents.h"
-#include "game/farm/RegisterTransportComponents.h"
 #include "game/farm/TransportState.h"
+#include "game/launch/Launch.h"
+#include "game/launch/RegisterChickenComponents.h"
+#include "game/launch/RegisterEffectsComponents.h"
+#include "game/launch/RegisterPopupComponents.h"
+#include "game/launch/RegisterTransportComponents.h"
+#include "game/launch/RegisterWindowComponents.h"
 #include "game/persistence/LocalDataBufferDriver.h"
-#include "game/ui/RegisterPopupComponents.h"
-#include "game/ui/RegisterWindowComponents.h"
 #include "game/ui/WindowState.h"
 
 namespace game {

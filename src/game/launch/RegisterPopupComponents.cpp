@@ -1,8 +1,8 @@
-#include "game/ui/RegisterPopupComponents.h"
+#include "game/launch/RegisterPopupComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
-#include "game/effects/RegisterDecorComponents.h"
+#include "game/launch/RegisterDecorComponents.h"
 #include "game/ui/FlyRewardWindow.h"
 #include "game/ui/LevelWindow.h"
 #include "game/ui/MissionItem.h"

@@ -1,4 +1,4 @@
-#include "game/core/LaunchSteps.h"
+#include "game/launch/LaunchSteps.h"
 
 #include "engine/World.h"
 #include "game/core/ObjectPool.h"

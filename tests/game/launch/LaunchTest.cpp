@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/GameObject.h"
-#include "game/GameBoot.h"
 #include "game/GameTestWorld.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/GameStateMgr.h"
-#include "game/core/Launch.h"
-#include "game/core/LaunchSteps.h"
 #include "game/core/Send.h"
+#include "game/launch/GameBoot.h"
+#include "game/launch/Launch.h"
+#include "game/launch/LaunchSteps.h"
 
 namespace game {
 namespace {

@@ -1,13 +1,13 @@
-#include "game/farm/RegisterChickenComponents.h"
+#include "game/launch/RegisterChickenComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
-#include "game/core/LaunchSteps.h"
 #include "game/farm/ChickenEntity.h"
 #include "game/farm/ChickenMgr.h"
 #include "game/farm/EggBox.h"
 #include "game/farm/EggEntity.h"
 #include "game/farm/Gift.h"
+#include "game/launch/LaunchSteps.h"
 
 namespace game {
 

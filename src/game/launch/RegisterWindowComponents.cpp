@@ -1,8 +1,8 @@
-#include "game/ui/RegisterWindowComponents.h"
+#include "game/launch/RegisterWindowComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
-#include "game/core/LaunchSteps.h"
+#include "game/launch/LaunchSteps.h"
 #include "game/ui/AddExp.h"
 #include "game/ui/ChickenItem.h"
 #include "game/ui/ControlWindow.h"

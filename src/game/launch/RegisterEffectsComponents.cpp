@@ -1,4 +1,4 @@
-#include "game/effects/RegisterEffectsComponents.h"
+#include "game/launch/RegisterEffectsComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "game/effects/Camera3DScale.h"

@@ -1,11 +1,11 @@
-#include "game/farm/RegisterTransportComponents.h"
+#include "game/launch/RegisterTransportComponents.h"
 
 #include "engine/ComponentRegistry.h"
 #include "engine/World.h"
-#include "game/core/LaunchSteps.h"
 #include "game/farm/SceneMgr.h"
 #include "game/farm/Worker.h"
 #include "game/farm/WorkerMgr.h"
+#include "game/launch/LaunchSteps.h"
 
 namespace game {
 

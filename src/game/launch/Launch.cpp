@@ -1,11 +1,11 @@
-#include "game/core/Launch.h"
+#include "game/launch/Launch.h"
 
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/GameStateMgr.h"
-#include "game/core/LaunchSteps.h"
 #include "game/core/Send.h"
+#include "game/launch/LaunchSteps.h"
 
 namespace game {
 
