@@ -6,7 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Singleton.h"
-#include "game/effects/EnumScene.h"
+#include "game/farm/EnumScene.h"
 
 namespace engine {
 class Camera;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Ref.h"
-#include "game/effects/EnumScene.h"
+#include "game/farm/EnumScene.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include "engine/Ref.h"
 #include "game/core/MsgPayload.h"
 #include "game/effects/BezierUiFlyProxy.h"
-#include "game/effects/EnumScene.h"
+#include "game/farm/EnumScene.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "game/effects/EnumScene.h"
+#include "game/farm/EnumScene.h"
 
 #include <array>
 
