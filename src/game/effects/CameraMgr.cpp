@@ -8,6 +8,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/tween/TransformTweens.h"
+#include "game/farm/SceneCameras.h"
 
 namespace game {
 
@@ -28,6 +29,7 @@ void CameraMgr::Init() {
     camList_.clear();
     camList_[EnumScene::Coop] = coopCamera_;
     camList_[EnumScene::Hatch] = hatchCamera_;
+    world().Service<SceneCameras>().coop = coopCamera_;
 
     SceneChange& scenes = world().Service<SceneChange>();
     scenes.OnSceneChange.Add(this, &CameraMgr::OnSceneChange);
@@ -84,6 +86,7 @@ void CameraMgr::OnSceneChange(EnumScene scene) {
         camera->gameObject()->SetActive(key == scene);
         if (key == scene) mainCamera_ = camera;
     }
+    world().Service<SceneCameras>().main = mainCamera_;
     if (!mainCamera_)
         engine::Log::Warning("CameraMgr: no camera for scene " + std::string(ToString(scene)));
 }
@@ -103,6 +106,7 @@ void CameraMgr::MoveCam(bool highPos) {
 void CameraMgr::OnDestroy() {
     if (auto* scenes = world().FindService<SceneChange>())
         scenes->OnSceneChange.Remove(this, &CameraMgr::OnSceneChange);
+    if (auto* cams = world().FindService<SceneCameras>()) *cams = SceneCameras{};
 }
 
 }  // namespace game

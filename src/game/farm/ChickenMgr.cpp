@@ -6,7 +6,7 @@
 #include "game/core/Send.h"
 #include "game/economy/GameMgr.h"
 #include "game/economy/RewardMgr.h"
-#include "game/effects/CameraMgr.h"
+#include "game/farm/SceneCameras.h"
 #include "game/refdata/RefDataMgr.h"
 
 namespace game {
@@ -77,8 +77,7 @@ engine::Quat ChickenMgr::FacingRotation() {
     int64_t frame = world().time().frameCount();
     if (frame != facingFrame_) {
         facingFrame_ = frame;
-        engine::Camera* camera = nullptr;
-        if (CameraMgr* cams = CameraMgr::InstanceOrNull()) camera = cams->MainCamera();
+        engine::Camera* camera = world().Service<SceneCameras>().main.Get();
         if (!camera) camera = engine::Camera::Main(world());
         facing_ = camera ? camera->transform().rotation() : engine::Quat(1, 0, 0, 0);
     }

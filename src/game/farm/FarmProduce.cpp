@@ -13,13 +13,13 @@
 #include "game/core/TimerUpdate.h"
 #include "game/economy/GameMgr.h"
 #include "game/economy/ResearchMgr.h"
-#include "game/effects/CameraMgr.h"
 #include "game/farm/ChickenData.h"
 #include "game/farm/ChickenEntity.h"
 #include "game/farm/ChickenMgr.h"
 #include "game/farm/EggBox.h"
 #include "game/farm/EggEntity.h"
 #include "game/farm/FarmFx.h"
+#include "game/farm/SceneCameras.h"
 #include "game/farm/SceneMgr.h"
 #include "game/refdata/RefDataMgr.h"
 #include "game/ui/TopDataWindow.h"
@@ -126,8 +126,7 @@ float FarmProduce::GetCollectRadius() const {
 
 void FarmProduce::SlideCollectEgg(const engine::Vec2& screenPos) {
     engine::World& w = owner_.world();
-    engine::Camera* camera = nullptr;
-    if (CameraMgr* cams = CameraMgr::InstanceOrNull()) camera = cams->MainCamera();
+    engine::Camera* camera = w.Service<SceneCameras>().main.Get();
     if (!camera) camera = engine::Camera::Main(w);
     if (!camera) return;
     engine::Ray ray = camera->ScreenPointToRay(screenPos);
@@ -232,8 +231,7 @@ void FarmProduce::Forget(EggBox* box) {
 void FarmProduce::FlyCoinsFromTheTruck() {
     TopDataWindow* top = AvailableWindow<TopDataWindow>();
     BezierUiFlyProxy* cash = top ? top->CashProxy() : nullptr;
-    CameraMgr* cams = CameraMgr::InstanceOrNull();
-    engine::Camera* camera = cams ? cams->GetCamera(EnumScene::Coop) : nullptr;
+    engine::Camera* camera = owner_.world().Service<SceneCameras>().coop.Get();
     if (!cash || !camera) return;
     // The icons fly on the interface, whose world space is the screen.
     engine::Vec3 at = camera->WorldToScreenPoint(ChickenMgr::TruckCoinPos());

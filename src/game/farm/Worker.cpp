@@ -14,10 +14,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/ToolFormat.h"
-#include "game/effects/CameraMgr.h"
 #include "game/farm/ChickenMgr.h"
 #include "game/farm/EggBox.h"
 #include "game/farm/EggEntity.h"
+#include "game/farm/SceneCameras.h"
 #include "game/farm/WorkerData.h"
 
 namespace game {
@@ -184,10 +184,8 @@ void Worker::Update() {
     }
     // The bar faces the viewer.
     if (engine::GameObject* progress = progress_.Get()) {
-        if (CameraMgr* cameras = CameraMgr::InstanceOrNull()) {
-            if (engine::Camera* camera = cameras->GetCamera(EnumScene::Coop))
-                progress->transform().SetRotation(camera->transform().rotation());
-        }
+        if (engine::Camera* camera = world().Service<SceneCameras>().coop.Get())
+            progress->transform().SetRotation(camera->transform().rotation());
     }
 }
 
