@@ -9,15 +9,13 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/ads/DataUpload.h"
+#include "game/core/RuleEvents.h"
 #include "game/core/TimerUpdate.h"
 #include "game/economy/GuideMgr.h"
 #include "game/economy/RewardMgr.h"
 #include "game/economy/TaskEnums.h"
 #include "game/economy/TaskMgr.h"
 #include "game/economy/TimeMgr.h"
-#include "game/ui/LevelWindow.h"
-#include "game/ui/StartWindows.h"
-#include "game/ui/WindowAvailability.h"
 
 namespace game {
 
@@ -38,7 +36,8 @@ void GameMgr::Init() {
     }
     exp_ = std::make_unique<LocalBindDoubleValue>("GameExp", 0);
     // The farm's windows replace the loading window once start-up has settled.
-    TimerUpdate::Instance().AddTimer(0.2f, [] { OpenStartWindows(); });
+    TimerUpdate::Instance().AddTimer(
+        0.2f, [&events = world().Service<RuleEvents>()] { events.OnStartSettled.Invoke(); });
     TryUploadMinute();
 }
 
@@ -105,7 +104,7 @@ bool GameMgr::TryLevelUp() {
     Exp().SetValue(0);
     Level().SetValue(Level().Value() + 1);
     int level = Level().Value();
-    OpenWindowIfAvailable<LevelWindow>();
+    world().Service<RuleEvents>().OnLevelUp.Invoke(level);
     DataUpload::LevelUp(level);
     if (level == 2) {
         if (GuideData* guide = GuideMgr::Instance().GetGuideData(GuideId::LevelUp))

@@ -1,10 +1,9 @@
 #include "game/economy/RateMgr.h"
 
 #include "engine/World.h"
+#include "game/core/RuleEvents.h"
 #include "game/core/Send.h"
 #include "game/persistence/LocalSave.h"
-#include "game/ui/RateWindow.h"
-#include "game/ui/WindowAvailability.h"
 
 namespace game {
 
@@ -44,7 +43,7 @@ void RateMgr::OpenWindow() {
     if (hasRated_) return;
     if (rateCount_ >= kMaxPrompts) return;
     SetRateCount(rateCount_ + 1);
-    OpenWindowIfAvailable<RateWindow>();
+    world().Service<RuleEvents>().OnRatePrompt.Invoke();
 }
 
 void RateMgr::Rate() {

@@ -6,9 +6,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/RuleEvents.h"
 #include "game/economy/GameMgr.h"
-#include "game/ui/TopDataWindow.h"
-#include "game/ui/WindowAvailability.h"
 
 namespace game {
 
@@ -36,18 +35,12 @@ void RewardMgr::Init() {
 
 void RewardMgr::OnCoinAdd(double seconds) {
     double coins = CoinRewardAmount(seconds);
-    if (TopDataWindow* top = AvailableWindow<TopDataWindow>())
-        top->AddCoinReward(coins);
-    else
-        engine::Log::Info("RewardMgr: no top bar to pay " + std::to_string(coins) + " coins");
+    engine::World::Current().Service<RuleEvents>().OnCoinReward.Invoke(coins, "RewardMgr");
 }
 
 void RewardMgr::OnDiamondAdd(double amount) {
     int diamonds = DiamondRewardAmount(amount);
-    if (TopDataWindow* top = AvailableWindow<TopDataWindow>())
-        top->AddDiamondReward(diamonds);
-    else
-        engine::Log::Info("RewardMgr: no top bar to pay " + std::to_string(diamonds) + " diamonds");
+    engine::World::Current().Service<RuleEvents>().OnDiamondReward.Invoke(diamonds, "RewardMgr");
 }
 
 void RewardMgr::Tick() {

@@ -1,9 +1,9 @@
 #include "game/economy/SpinInfo.h"
 
+#include "engine/World.h"
+#include "game/core/RuleEvents.h"
 #include "game/economy/GameMgr.h"
 #include "game/economy/RewardMgr.h"
-#include "game/ui/TopDataWindow.h"
-#include "game/ui/WindowAvailability.h"
 
 namespace game {
 
@@ -21,12 +21,11 @@ double SpinInfo::GetRewardValue() const {
 void SpinInfo::GetReward() const {
     RewardType type = refData_->RewardType;
     if (type != RewardType::Coin && type != RewardType::Diamond) return;
-    TopDataWindow* top = AvailableWindow<TopDataWindow>();
-    if (!top) return;
+    RuleEvents& events = engine::World::Current().Service<RuleEvents>();
     if (type == RewardType::Coin)
-        top->AddCoinReward(GetRewardValue());
+        events.OnCoinReward.Invoke(GetRewardValue(), "");
     else
-        top->AddDiamondReward(RewardMgr::DiamondRewardAmount(GetRewardValue()));
+        events.OnDiamondReward.Invoke(RewardMgr::DiamondRewardAmount(GetRewardValue()), "");
 }
 
 }  // namespace game

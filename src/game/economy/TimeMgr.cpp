@@ -6,10 +6,10 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/RuleEvents.h"
 #include "game/core/Send.h"
 #include "game/persistence/LocalDataBuffer.h"
 #include "game/persistence/LocalSave.h"
-#include "game/ui/OfflineWindow.h"
 
 namespace game {
 
@@ -100,7 +100,7 @@ void TimeMgr::OnDestroy() {
 
 void TimeMgr::OnOpenGame(const MsgPayload&) {
     RefreshOpenGameTime();
-    OfflineWindow::TryOpen();
+    world().Service<RuleEvents>().OnOfflineOffer.Invoke();
 }
 
 void TimeMgr::OnLeaveGame(const MsgPayload&) {

@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "game/ads/DataUpload.h"
 #include "game/core/ObjectPool.h"
+#include "game/core/RuleEvents.h"
 #include "game/core/Send.h"
 #include "game/core/TextFormat.h"
 #include "game/core/TimerUpdate.h"
@@ -21,7 +22,6 @@
 #include "game/farm/HatchData.h"
 #include "game/persistence/LocalBindValue.h"
 #include "game/persistence/LocalDataBuffer.h"
-#include "game/ui/NewChickenWindow.h"
 
 namespace game {
 
@@ -174,7 +174,7 @@ ChickenEntity* ChickenPopulation::CreateChicken(int type, const engine::Vec3& po
 
     if (highestType_ && highestType_->Value() < type) {
         highestType_->SetValue(type);
-        NewChickenWindow::OpenLater(type);
+        owner_.world().Service<RuleEvents>().OnNewChickenType.Invoke(type);
         Send::SendMsg(SendType::HighestTypeChange, type);
         DataUpload::ChickenUnlock(type);
     }

@@ -9,6 +9,7 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/ObjectPool.h"
+#include "game/core/RuleEvents.h"
 #include "game/core/TextFormat.h"
 #include "game/core/TimerUpdate.h"
 #include "game/economy/GameMgr.h"
@@ -22,15 +23,12 @@
 #include "game/farm/SceneCameras.h"
 #include "game/farm/SceneMgr.h"
 #include "game/refdata/RefDataMgr.h"
-#include "game/ui/TopDataWindow.h"
-#include "game/ui/WindowAvailability.h"
 
 namespace game {
 
 namespace {
 constexpr int kHitBufferSize = 100;
 constexpr float kCollectFlyTime = 0.5f;
-constexpr int kTruckCoinCount = 5;
 constexpr float kCollectFlyHeight = 1.8f;
 constexpr int kPathResolution = 10;
 constexpr float kMoneyFxLife = 5.f;
@@ -229,13 +227,7 @@ void FarmProduce::Forget(EggBox* box) {
 }
 
 void FarmProduce::FlyCoinsFromTheTruck() {
-    TopDataWindow* top = AvailableWindow<TopDataWindow>();
-    BezierUiFlyProxy* cash = top ? top->CashProxy() : nullptr;
-    engine::Camera* camera = owner_.world().Service<SceneCameras>().coop.Get();
-    if (!cash || !camera) return;
-    // The icons fly on the interface, whose world space is the screen.
-    engine::Vec3 at = camera->WorldToScreenPoint(ChickenMgr::TruckCoinPos());
-    cash->ShowFly(engine::Vec3(at.x, at.y, 0), kTruckCoinCount);
+    owner_.world().Service<RuleEvents>().OnTruckSale.Invoke();
 }
 
 void FarmProduce::RefreshBoxValue() {

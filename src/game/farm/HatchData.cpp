@@ -5,12 +5,12 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/core/RuleEvents.h"
 #include "game/core/Send.h"
 #include "game/core/TextFormat.h"
 #include "game/economy/GameMgr.h"
 #include "game/farm/ChickenMgr.h"
 #include "game/refdata/RefDataMgr.h"
-#include "game/ui/MsgTipWindow.h"
 
 namespace game {
 
@@ -71,7 +71,8 @@ const char* HatchData::TipOf(Refusal refusal) {
 
 bool HatchData::TryBuy() {
     if (Refusal refusal = CheckBuy(); refusal != Refusal::None) {
-        if (const char* tip = TipOf(refusal)) MsgTipWindow::Show(tip);
+        if (const char* tip = TipOf(refusal))
+            engine::World::Current().Service<RuleEvents>().OnTip.Invoke(tip);
         return false;
     }
     auto& coin = GameMgr::Instance().Coin();

@@ -20,6 +20,7 @@
 #include "game/launch/RegisterTransportComponents.h"
 #include "game/launch/RegisterWindowComponents.h"
 #include "game/persistence/LocalDataBufferDriver.h"
+#include "game/ui/RuleListeners.h"
 #include "game/ui/WindowState.h"
 
 namespace game {
@@ -40,6 +41,7 @@ void StartGame(engine::World& world) {
     RegisterTransportComponents(world);
     RegisterWindowComponents(world);
     RegisterPopupComponents(world);
+    ListenToRules(world);
     RegisterEffectsComponents(world.registry());
     // The farm: the managers placed in it are found there rather than made anew.
     if (!world.Instantiate("scene/Farm")) engine::Log::Error("the farm scene is missing");
