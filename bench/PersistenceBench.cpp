@@ -14,11 +14,11 @@
 #include "game/economy/GuideEnums.h"
 #include "game/economy/ResearchData.h"
 #include "game/economy/ResearchMgr.h"
-#include "game/economy/RewardType.h"
 #include "game/economy/TaskData.h"
 #include "game/economy/TaskMgr.h"
 #include "game/farm/SceneData.h"
 #include "game/persistence/LocalDataBuffer.h"
+#include "game/refdata/RewardType.h"
 #include "platform/TextFiles.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include "game/core/TimerUpdate.h"
 #include "game/economy/GuideMgr.h"
 #include "game/economy/RewardMgr.h"
-#include "game/economy/TaskEnums.h"
 #include "game/economy/TaskMgr.h"
 #include "game/economy/TimeMgr.h"
+#include "game/refdata/TaskEnums.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "game/core/Singleton.h"
-#include "game/economy/EnumResearchItem.h"
 #include "game/economy/ResearchData.h"
+#include "game/refdata/EnumResearchItem.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/Callback.h"
-#include "game/economy/RewardType.h"
+#include "game/refdata/RewardType.h"
 
 namespace game {
 

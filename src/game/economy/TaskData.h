@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/Callback.h"
-#include "game/economy/TaskEnums.h"
 #include "game/persistence/LocalBindValue.h"
 #include "game/refdata/RefTask.h"
+#include "game/refdata/TaskEnums.h"
 
 namespace game {
 

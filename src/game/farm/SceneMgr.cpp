@@ -13,13 +13,13 @@
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
-#include "game/economy/EnumResearchItem.h"
 #include "game/economy/GameMgr.h"
 #include "game/economy/ResearchMgr.h"
 #include "game/farm/ChickenData.h"
 #include "game/farm/ChickenEntity.h"
 #include "game/farm/ChickenMgr.h"
 #include "game/farm/EggBox.h"
+#include "game/refdata/EnumResearchItem.h"
 #include "game/refdata/RefChicken.h"
 
 namespace game {

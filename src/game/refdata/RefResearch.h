@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/economy/EnumResearchItem.h"
+#include "game/refdata/EnumResearchItem.h"
 #include "game/refdata/RefBase.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/economy/RewardType.h"
 #include "game/refdata/RefBase.h"
+#include "game/refdata/RewardType.h"
 
 namespace game {
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/economy/RewardType.h"
-#include "game/economy/TaskEnums.h"
 #include "game/refdata/RefBase.h"
+#include "game/refdata/RewardType.h"
+#include "game/refdata/TaskEnums.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/Ref.h"
-#include "game/economy/RewardType.h"
+#include "game/refdata/RewardType.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 namespace engine {

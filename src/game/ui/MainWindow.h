@@ -6,7 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/tween/Tween.h"
 #include "game/core/MsgPayload.h"
-#include "game/economy/RewardType.h"
+#include "game/refdata/RewardType.h"
 #include "game/ui/BaseWindowWrapper.h"
 
 namespace engine {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/RewardType.h"
 #include "game/refdata/D2TableMgr.h"
 #include "game/refdata/RefBase.h"
 #include "game/refdata/RefTestSupport.h"
+#include "game/refdata/RewardType.h"
 
 namespace game {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "game/economy/EnumResearchItem.h"
-#include "game/economy/RewardType.h"
-#include "game/economy/TaskEnums.h"
+#include "game/refdata/EnumResearchItem.h"
+#include "game/refdata/RewardType.h"
+#include "game/refdata/TaskEnums.h"
 
 namespace game {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/economy/EnumResearchItem.h"
+#include "game/refdata/EnumResearchItem.h"
 
 #include <array>
 

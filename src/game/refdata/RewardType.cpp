@@ -1,4 +1,4 @@
-#include "game/economy/RewardType.h"
+#include "game/refdata/RewardType.h"
 
 #include <array>
 

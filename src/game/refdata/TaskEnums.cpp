@@ -1,4 +1,4 @@
-#include "game/economy/TaskEnums.h"
+#include "game/refdata/TaskEnums.h"
 
 #include <array>
 
