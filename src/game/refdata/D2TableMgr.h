@@ -9,9 +9,9 @@
 
 #include <fmt/format.h>
 
+#include "game/core/TableText.h"
 #include "game/refdata/ParsedTable.h"
 #include "game/refdata/RefTable.h"
-#include "game/refdata/TableText.h"
 
 namespace game {
 

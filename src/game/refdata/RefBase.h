@@ -5,9 +5,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/refdata/EnumNames.h"
+#include "game/core/EnumNames.h"
+#include "game/core/TableText.h"
 #include "game/refdata/ParsedTable.h"
-#include "game/refdata/TableText.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "game/refdata/EnumNames.h"
+#include "game/core/EnumNames.h"
 
 namespace game {
 

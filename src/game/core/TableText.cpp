@@ -1,4 +1,4 @@
-#include "game/refdata/TableText.h"
+#include "game/core/TableText.h"
 
 #include <algorithm>
 #include <charconv>

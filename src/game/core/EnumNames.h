@@ -6,7 +6,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "game/refdata/TableText.h"
+#include "game/core/TableText.h"
 
 namespace game {
 
