@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "platform/TextFiles.h"
 
 namespace platform {
 
@@ -41,15 +42,6 @@ bool IsCorruption(int rc) {
 std::string Message(sqlite3* db, int rc) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     return text + " (code " + std::to_string(rc) + ")";
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
-    return text;
 }
 
 std::string_view ColumnText(sqlite3_stmt* statement, int column) {
@@ -164,9 +156,12 @@ void SqlitePreferenceStore::Open() {
     if (result == OpenResult::Unusable) {
         if (problem.empty()) problem = "the file is empty";
         Close();
-        MoveAside(problem);
+        std::string why = problem;
         problem.clear();
-        result = TryOpen(problem, true);
+        if (MoveAside(why))
+            result = TryOpen(problem, true);
+        else
+            problem = "the damaged file cannot be moved aside";
     }
     if (result == OpenResult::Ok) return;
     Close();
@@ -324,7 +319,8 @@ int SqlitePreferenceStore::MoveOversizedDocuments(std::string& problem) {
         rc == SQLITE_OK && sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int64(count, 0) > 0;
     sqlite3_finalize(count);
     if (!any) return SQLITE_OK;
-    std::string sql = "UPDATE documents SET name = name || '.corrupt-" + UtcStamp() + "'" + where;
+    std::string sql =
+        "UPDATE documents SET name = name || '" + TextFiles::CorruptSuffix() + "'" + where;
     char* error = nullptr;
     rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) problem = error ? error : Message(db_, rc);
@@ -332,8 +328,8 @@ int SqlitePreferenceStore::MoveOversizedDocuments(std::string& problem) {
     if (rc == SQLITE_OK && sqlite3_changes(db_) > 0)
         Log::Error("preferences: " + std::to_string(sqlite3_changes(db_)) +
                    " saved document(s) in " + path_ + " are over " +
-                   std::to_string(kMaxDocumentBytes) + " bytes; kept aside unread as *.corrupt-" +
-                   UtcStamp());
+                   std::to_string(kMaxDocumentBytes) + " bytes; kept aside unread as *" +
+                   TextFiles::CorruptSuffix());
     return rc;
 }
 
@@ -466,23 +462,23 @@ void SqlitePreferenceStore::Close() {
     db_ = nullptr;
 }
 
-void SqlitePreferenceStore::MoveAside(const std::string& problem) {
+bool SqlitePreferenceStore::MoveAside(const std::string& problem) {
     map_.Clear();
-    std::string aside = path_ + ".corrupt-" + UtcStamp();
-    std::error_code error;
-    for (int n = 2; fs::exists(aside, error); ++n)
-        aside = path_ + ".corrupt-" + UtcStamp() + "-" + std::to_string(n);
-    fs::rename(path_, aside, error);
-    if (error) {
+    documents_.clear();
+    std::string aside = TextFiles::MoveAside(path_);
+    if (aside.empty()) {
         Log::Error("preferences: " + path_ + " is not a usable store (" + problem +
-                   ") and cannot be moved aside: " + error.message());
-        return;
+                   ") and cannot be moved aside");
+        mayReopen_ = false;
+        return false;
     }
     // Its log and index belong to the bad file; a new file must never replay that log.
+    std::error_code error;
     if (fs::exists(path_ + "-wal", error)) fs::rename(path_ + "-wal", aside + "-wal", error);
     fs::remove(path_ + "-shm", error);
     Log::Error("preferences: " + path_ + " is not a usable store (" + problem + "); moved it to " +
                aside + " and starting empty");
+    return true;
 }
 
 bool SqlitePreferenceStore::Step(sqlite3_stmt* statement, const char* what) {

@@ -86,7 +86,8 @@ class SqlitePreferenceStore : public PreferenceStore {
     bool Reopen();
     int Prepare(std::string& problem);
     void Close();
-    void MoveAside(const std::string& problem);
+    // False (logged) when the file could not be moved; it is then never written.
+    bool MoveAside(const std::string& problem);
     bool WritePending();
     // Runs a prepared statement once and resets it; logs on failure.
     bool Step(sqlite3_stmt* statement, const char* what);
