@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "app/DataFolderGuard.h"
 #include "app/ScriptDriver.h"
 #include "app/Session.h"
 
@@ -18,6 +19,11 @@ int RunHeadless(const CommandLine& options) {
             return 2;
         }
         in = &file;
+    }
+    std::unique_ptr<platform::DataFolderLock> lock;
+    if (std::string refusal; !GuardDataFolder(options, lock, refusal)) {
+        std::cerr << "hatchery: " << refusal << '\n';
+        return kFolderInUseStatus;
     }
     Session session(options);
     ScriptDriver driver(session, std::cout, std::cerr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DataFolderGuard.h"
 #include "app/Session.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -264,6 +265,13 @@ int WindowHost::Run() {
 }  // namespace
 
 int RunWindowed(const CommandLine& options) {
+    std::unique_ptr<platform::DataFolderLock> lock;
+    if (std::string refusal; !GuardDataFolder(options, lock, refusal)) {
+        std::fprintf(stderr, "hatchery: %s\n", refusal.c_str());
+        // Works without SDL_Init; headless machines simply get the line above.
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Hatchery", refusal.c_str(), nullptr);
+        return kFolderInUseStatus;
+    }
     render::GlWindowOptions w;
     w.width = options.width;
     w.height = options.height;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/PreferenceMap.h"
@@ -25,7 +27,18 @@ class MemoryPreferenceStore : public PreferenceStore {
         map_.Set(key, value);
     }
     void DeleteKey(const std::string& key) override { map_.Erase(key); }
-    void DeleteAll() override { map_.Clear(); }
+    void DeleteAll() override {
+        map_.Clear();
+        documents_.clear();
+    }
+    std::optional<std::string> GetDocument(const std::string& name) const override {
+        auto it = documents_.find(name);
+        if (it == documents_.end()) return std::nullopt;
+        return it->second;
+    }
+    void SetDocument(const std::string& name, const std::string& text) override {
+        documents_[name] = text;
+    }
     bool Flush() override {
         ++flushCount_;
         return true;
@@ -36,6 +49,7 @@ class MemoryPreferenceStore : public PreferenceStore {
 
   private:
     PreferenceMap map_;
+    std::map<std::string, std::string> documents_;
     int flushCount_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -21,7 +22,14 @@ class PreferenceStore {
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
+    // Removes every entry and every document.
     virtual void DeleteAll() = 0;
+
+    // Named documents: whole texts (the farm snapshot) kept beside the entries. A set is pending
+    // like any other change and is committed by the same Flush, so after a crash the entries and
+    // the documents always come from one flush. Nothing when no document has that name.
+    virtual std::optional<std::string> GetDocument(const std::string& name) const = 0;
+    virtual void SetDocument(const std::string& name, const std::string& text) = 0;
 
     // Writes every pending change in one transaction. False (and a log line) when it failed;
     // the changes then stay pending for the next try.

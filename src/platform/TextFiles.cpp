@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <system_error>
 
 #include "engine/Log.h"
 
@@ -52,25 +55,58 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string CorruptSuffix() {
+    std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return std::string(".corrupt-") + text;
+}
+
+namespace {
+
+// Temporaries of this path that a killed run left; with the folder locked no one else writes.
+void RemoveStaleTemps(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string prefix = fs::path(path).filename().string() + kTempSuffix;
+    for (const auto& entry : fs::directory_iterator(FolderOf(path), error)) {
+        if (entry.path().filename().string().starts_with(prefix))
+            ::unlink(entry.path().c_str());  // a planted link is removed, never followed
+    }
+}
+
+}  // namespace
+
 bool Exists(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> Read(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+ReadResult ReadBounded(const std::string& path, size_t maxBytes) {
+    ReadResult result;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
         if (errno != ENOENT) Log::Warning("files: cannot open " + path + ": " + Reason());
-        return std::nullopt;
+        return result;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         Log::Warning("files: " + path + " is not a regular file");
         ::close(fd);
-        return std::nullopt;
+        result.status = ReadStatus::Unreadable;
+        return result;
     }
-    std::string text;
-    text.reserve(static_cast<size_t>(info.st_size));
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
+        Log::Warning("files: " + path + " is " + std::to_string(info.st_size) +
+                     " bytes, over the limit of " + std::to_string(maxBytes) + "; not read");
+        ::close(fd);
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    result.text.reserve(static_cast<size_t>(info.st_size));
     char buffer[64 * 1024];
     for (;;) {
         ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -79,17 +115,34 @@ std::optional<std::string> Read(const std::string& path) {
             if (errno == EINTR) continue;
             Log::Warning("files: cannot read " + path + ": " + Reason());
             ::close(fd);
-            return std::nullopt;
+            return {ReadStatus::Unreadable, {}};
         }
-        text.append(buffer, static_cast<size_t>(got));
+        // The file grew while being read.
+        if (result.text.size() + static_cast<size_t>(got) > maxBytes) {
+            Log::Warning("files: " + path + " grew past the limit of " + std::to_string(maxBytes) +
+                         " bytes while being read");
+            ::close(fd);
+            return {ReadStatus::TooLarge, {}};
+        }
+        result.text.append(buffer, static_cast<size_t>(got));
     }
     ::close(fd);
-    return text;
+    result.status = ReadStatus::Ok;
+    return result;
+}
+
+std::optional<std::string> Read(const std::string& path, size_t maxBytes) {
+    ReadResult result = ReadBounded(path, maxBytes);
+    if (result.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(result.text);
 }
 
 bool WriteAtomic(const std::string& path, const std::string& text) {
-    std::string temp = path + kTempSuffix;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    RemoveStaleTemps(path);
+    // mkostemp creates with O_EXCL: a link already at the name fails it instead of being followed.
+    std::string temp = path + kTempSuffix + "XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd >= 0) ::fchmod(fd, 0644);
     if (fd < 0) {
         Log::Error("files: cannot save " + path + ": cannot create " + temp + ": " + Reason());
         return false;
@@ -122,6 +175,18 @@ bool Delete(const std::string& path) {
     if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
     Log::Error("files: cannot delete " + path + ": " + Reason());
     return false;
+}
+
+std::string MoveAside(const std::string& path) {
+    std::string aside = path + CorruptSuffix();
+    struct stat info {};
+    for (int n = 2; ::lstat(aside.c_str(), &info) == 0; ++n)
+        aside = path + CorruptSuffix() + "-" + std::to_string(n);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        Log::Error("files: cannot move the damaged " + path + " aside: " + Reason());
+        return "";
+    }
+    return aside;
 }
 
 }  // namespace platform::TextFiles

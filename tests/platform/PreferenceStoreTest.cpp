@@ -177,6 +177,25 @@ TYPED_TEST(PreferenceStoreTest, DeleteAllLeavesOnlyWhatIsSetAfterIt) {
     EXPECT_EQ(s.GetFloat("after", 0), 3.f);
 }
 
+// Documents sit beside the entries: the latest text per name, any bytes, gone with DeleteAll.
+TYPED_TEST(PreferenceStoreTest, DocumentsKeepTheirLatestTextUntilDeleteAll) {
+    PreferenceStore& store = this->store();
+    EXPECT_FALSE(store.GetDocument("farm").has_value());
+    store.SetDocument("farm", "first");
+    store.SetDocument("farm", std::string("{\"target\":[]}\0\xff", 16));
+    store.SetDocument("empty", "");
+    store.SetInt("GameLevel", 2);
+    this->Reopen();
+    EXPECT_EQ(this->store().GetDocument("farm"), std::string("{\"target\":[]}\0\xff", 16));
+    EXPECT_EQ(this->store().GetDocument("empty"), "");
+    this->store().DeleteAll();
+    this->store().SetDocument("later", "x");
+    this->Reopen();
+    EXPECT_FALSE(this->store().GetDocument("farm").has_value());
+    EXPECT_FALSE(this->store().HasKey("GameLevel"));
+    EXPECT_EQ(this->store().GetDocument("later"), "x");
+}
+
 TYPED_TEST(PreferenceStoreTest, FlushWithNothingPendingSucceedsQuietly) {
     EXPECT_TRUE(this->store().Flush());
     this->store().SetInt("a", 1);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -121,15 +124,77 @@ TEST_F(SqlitePreferenceStoreTest, AFailedFlushKeepsTheChangesForTheNextOne) {
     EXPECT_FALSE(reader.HasKey("before"));
 }
 
-TEST_F(SqlitePreferenceStoreTest, AnUnopenableFileLeavesAStoreInMemoryWhoseFlushesFail) {
-    SqlitePreferenceStore store(folder_.File("no such folder/prefs.db"));
+// A folder that cannot hold the file yet (a full disk behaves alike): the store works in memory,
+// says so once rather than at every flush, and saves everything once the file can be made.
+TEST_F(SqlitePreferenceStoreTest, AnUnopenableFileIsTriedAgainAtEveryFlush) {
+    std::string folder = folder_.File("not yet");
+    SqlitePreferenceStore store(folder + "/prefs.db");
     EXPECT_FALSE(store.IsOpen());
     EXPECT_TRUE(log_.Contains("cannot open")) << log_.All();
     store.SetInt("a", 1);
     EXPECT_EQ(store.GetInt("a", 0), 1);
     log_.Clear();
     EXPECT_FALSE(store.Flush());
-    EXPECT_TRUE(log_.Contains("cannot save")) << log_.All();
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(log_.Empty()) << log_.All();
+
+    std::filesystem::create_directory(folder);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(SqlitePreferenceStore(folder + "/prefs.db").GetInt("a", 0), 1);
+}
+
+// A disk with no room left: the saved values still show, the failure is logged once, and what
+// was set meanwhile reaches the file when space returns. Needs a small file system of its own.
+TEST_F(SqlitePreferenceStoreTest, AFullDiskShowsTheSaveAndLosesNothingWhenSpaceReturns) {
+    std::string disk = folder_.File("disk");
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here: " << std::strerror(errno);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    std::string path = disk + "/prefs.db";
+    {
+        SqlitePreferenceStore store(path);
+        store.SetInt("GameLevel", 6);
+        store.SetDocument("farm", "three chickens");
+    }
+    {
+        std::ofstream filler(disk + "/filler", std::ios::binary);
+        std::string block(4096, 'x');
+        while (filler.write(block.data(), block.size())) {
+        }
+    }
+    log_.Clear();
+    SqlitePreferenceStore store(path);
+    EXPECT_EQ(store.GetInt("GameLevel", 0), 6);
+    EXPECT_EQ(store.GetDocument("farm"), "three chickens");
+    store.SetInt("GameLevel", 7);
+    store.SetDocument("farm", std::string(64 * 1024, 'c'));
+    bool saved = store.Flush();
+    if (!saved) {
+        size_t lines = log_.Count();
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(log_.Count(), lines) << log_.All();
+    }
+    std::filesystem::remove(disk + "/filler");
+    EXPECT_TRUE(store.Flush());
+    SqlitePreferenceStore reader(path);
+    EXPECT_EQ(reader.GetInt("GameLevel", 0), 7);
+    EXPECT_EQ(reader.GetDocument("farm"), std::string(64 * 1024, 'c'));
+    EXPECT_TRUE(log_.Contains(saved ? "" : "cannot")) << log_.All();
+}
+
+// A file that exists but cannot be read is never replaced by this run's values.
+TEST_F(SqlitePreferenceStoreTest, AFolderInPlaceOfTheFileIsNeverWrittenOver) {
+    std::filesystem::create_directory(Path());
+    SqlitePreferenceStore store(Path());
+    store.SetInt("a", 1);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(std::filesystem::is_directory(Path()));
+    EXPECT_TRUE(AsideFiles().empty());
 }
 
 // Bad files of each sort: the store starts empty, says so, keeps the exact bad bytes aside,
@@ -144,7 +209,9 @@ class BadFileTest : public SqlitePreferenceStoreTest,
 
 TEST_P(BadFileTest, StartsEmptyAndKeepsTheFileAside) {
     GetParam().make(Path());
-    std::string badBytes = ReadBytes(Path());
+    // A file past the size cap is compared by size: reading it whole is what the cap prevents.
+    auto badSize = std::filesystem::file_size(Path());
+    std::string badBytes = badSize < (1u << 20) ? ReadBytes(Path()) : "";
     log_.Clear();
     {
         SqlitePreferenceStore store(Path());
@@ -155,7 +222,10 @@ TEST_P(BadFileTest, StartsEmptyAndKeepsTheFileAside) {
     }
     auto aside = AsideFiles();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(ReadBytes(folder_.File(aside[0])) == badBytes) << "the bad file was changed";
+    EXPECT_EQ(std::filesystem::file_size(folder_.File(aside[0])), badSize);
+    if (badSize < (1u << 20)) {
+        EXPECT_TRUE(ReadBytes(folder_.File(aside[0])) == badBytes) << "the bad file was changed";
+    }
     log_.Clear();
     SqlitePreferenceStore reopened(Path());
     EXPECT_EQ(reopened.GetInt("fresh", 0), 1);
@@ -171,42 +241,97 @@ void FillStore(const std::string& path) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFileTest,
-    ::testing::Values(BadFile{"Garbage",
-                              [](const std::string& path) {
-                                  std::string text;
-                                  for (int i = 0; i < 500; ++i)
-                                      text += "GameLevel=9 not a database\n";
-                                  WriteBytes(path, text);
-                              }},
-                      BadFile{"Empty", [](const std::string& path) { WriteBytes(path, ""); }},
-                      BadFile{"HeaderOnly",
-                              [](const std::string& path) { WriteBytes(path, "SQLite format 3"); }},
-                      BadFile{"OtherColumns",
-                              [](const std::string& path) {
-                                  RunSql(
-                                      path,
-                                      "CREATE TABLE preferences (key TEXT PRIMARY KEY, value TEXT);"
-                                      "INSERT INTO preferences VALUES ('GameLevel', '9');");
-                              }},
-                      BadFile{"AnotherProgramsDatabase",
-                              [](const std::string& path) {
-                                  RunSql(path, "CREATE TABLE scores (name TEXT, points INTEGER);");
-                              }},
-                      BadFile{"DamagedPages",
-                              [](const std::string& path) {
-                                  FillStore(path);
-                                  std::string bytes = ReadBytes(path);
-                                  ASSERT_GT(bytes.size(), 3u * 4096);
-                                  std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\x5a');
-                                  WriteBytes(path, bytes);
-                              }},
-                      BadFile{"Truncated",
-                              [](const std::string& path) {
-                                  FillStore(path);
-                                  std::string bytes = ReadBytes(path);
-                                  WriteBytes(path, bytes.substr(0, bytes.size() / 2));
-                              }}),
+    ::testing::Values(
+        BadFile{"Garbage",
+                [](const std::string& path) {
+                    std::string text;
+                    for (int i = 0; i < 500; ++i) text += "GameLevel=9 not a database\n";
+                    WriteBytes(path, text);
+                }},
+        BadFile{"Empty", [](const std::string& path) { WriteBytes(path, ""); }},
+        BadFile{"OneByte", [](const std::string& path) { WriteBytes(path, "S"); }},
+        BadFile{"OverTheSizeCap",
+                [](const std::string& path) {
+                    FillStore(path);
+                    // Sparse: costs no disk, and must not be read either.
+                    std::filesystem::resize_file(path, SqlitePreferenceStore::kMaxFileBytes + 4096);
+                }},
+        BadFile{"HeaderOnly", [](const std::string& path) { WriteBytes(path, "SQLite format 3"); }},
+        BadFile{"OtherColumns",
+                [](const std::string& path) {
+                    RunSql(path,
+                           "CREATE TABLE preferences (key TEXT PRIMARY KEY, value TEXT);"
+                           "INSERT INTO preferences VALUES ('GameLevel', '9');");
+                }},
+        BadFile{"AnotherProgramsDatabase",
+                [](const std::string& path) {
+                    RunSql(path, "CREATE TABLE scores (name TEXT, points INTEGER);");
+                }},
+        BadFile{"DamagedPages",
+                [](const std::string& path) {
+                    FillStore(path);
+                    std::string bytes = ReadBytes(path);
+                    ASSERT_GT(bytes.size(), 3u * 4096);
+                    std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\x5a');
+                    WriteBytes(path, bytes);
+                }},
+        BadFile{"Truncated",
+                [](const std::string& path) {
+                    FillStore(path);
+                    std::string bytes = ReadBytes(path);
+                    WriteBytes(path, bytes.substr(0, bytes.size() / 2));
+                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SqlitePreferenceStoreTest, AnOversizedDocumentIsKeptAsideUnreadAndTheRestLoads) {
+    {
+        SqlitePreferenceStore store(Path());
+        store.SetInt("GameLevel", 5);
+        store.SetDocument("farm", "small");
+    }
+    RunSql(Path(), "UPDATE documents SET body = printf('%.*c', " +
+                       std::to_string(SqlitePreferenceStore::kMaxDocumentBytes + 1) +
+                       ", 'x') WHERE name = 'farm'");
+    log_.Clear();
+    {
+        SqlitePreferenceStore store(Path());
+        EXPECT_TRUE(log_.Contains("kept aside unread")) << log_.All();
+        EXPECT_EQ(store.GetInt("GameLevel", 0), 5);
+        EXPECT_FALSE(store.GetDocument("farm").has_value());
+        store.SetDocument("farm", "next save");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT name, length(body) FROM documents ORDER BY name", -1,
+                                 &st, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<std::string, long long>> rows;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                          sqlite3_column_int64(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::pair<std::string, long long>("farm", 9)));
+    EXPECT_TRUE(rows[1].first.starts_with("farm.corrupt-")) << rows[1].first;
+    EXPECT_EQ(rows[1].second, SqlitePreferenceStore::kMaxDocumentBytes + 1);
+}
+
+// A store written before documents existed gains the table and keeps every value.
+TEST_F(SqlitePreferenceStoreTest, AStoreWithoutDocumentsKeepsItsValues) {
+    RunSql(Path(),
+           "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+           "ivalue INTEGER, fvalue, svalue TEXT) WITHOUT ROWID;"
+           "INSERT INTO preferences VALUES ('GameLevel', 0, 7, NULL, NULL);");
+    log_.Clear();
+    SqlitePreferenceStore store(Path());
+    EXPECT_TRUE(log_.Empty()) << log_.All();
+    EXPECT_EQ(store.GetInt("GameLevel", 0), 7);
+    store.SetDocument("farm", "x");
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(AsideFiles().empty());
+}
 
 TEST_F(SqlitePreferenceStoreTest, ABadFileTwiceInOneSecondKeepsBothAside) {
     WriteBytes(Path(), "first bad file");
@@ -255,6 +380,7 @@ TEST_F(SqlitePreferenceStoreTest, AKilledFlushLeavesOneWholeGeneration) {
         return "generation " + std::to_string(generation) + std::string(60, '.');
     };
     auto writeGeneration = [&](SqlitePreferenceStore& store, int generation) {
+        store.SetDocument("farm", textOf(generation) + std::string(20000, 'f'));
         for (int i = 0; i < kKeys; ++i) {
             switch (i % 3) {
                 case 0:
@@ -312,7 +438,7 @@ TEST_F(SqlitePreferenceStoreTest, AKilledFlushLeavesOneWholeGeneration) {
         int generation = store.GetInt(keyOf(0), -1);
         EXPECT_GE(generation, *outcome.lastReported);
         EXPECT_LE(generation, *outcome.lastReported + 1);
-        int mixed = 0;
+        int mixed = store.GetDocument("farm") != textOf(generation) + std::string(20000, 'f');
         for (int i = 0; i < kKeys; ++i) mixed += generationOf(store, i) != generation;
         EXPECT_EQ(mixed, 0);
         if (mixed != 0 || ::testing::Test::HasFailure()) break;

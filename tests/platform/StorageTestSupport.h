@@ -62,6 +62,7 @@ class CapturedLog {
     CapturedLog() : world_(Options()) { world_.log().StartCapture(); }
     bool Contains(std::string_view text) const { return world_.log().CapturedContains(text); }
     bool Empty() const { return world_.log().Captured().empty(); }
+    size_t Count() const { return world_.log().Captured().size(); }
     std::string All() const {
         std::string all;
         for (const auto& line : world_.log().Captured()) all += line.text + "\n";

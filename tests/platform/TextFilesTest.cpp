@@ -21,7 +21,14 @@ using testing::WriteBytes;
 class TextFilesTest : public ::testing::Test {
   protected:
     std::string Save() const { return folder_.File("SceneChickenData.txt"); }
-    std::string Temp() const { return Save() + TextFiles::kTempSuffix; }
+    std::string Temp() const { return Save() + TextFiles::kTempSuffix + "k1lled"; }
+    // Temporaries of the save left in the folder.
+    int TempCount() const {
+        int n = 0;
+        for (const auto& name : folder_.Names())
+            n += name.starts_with("SceneChickenData.txt" + std::string(TextFiles::kTempSuffix));
+        return n;
+    }
 
     CapturedLog log_;
     TempFolder folder_;
@@ -71,16 +78,57 @@ TEST_F(TextFilesTest, ALeftoverTemporaryIsNeverReadAndIsReplacedByTheNextWrite) 
     EXPECT_EQ(TextFiles::Read(Save()), "saved");
     ASSERT_TRUE(TextFiles::WriteAtomic(Save(), "newer"));
     EXPECT_EQ(TextFiles::Read(Save()), "newer");
-    EXPECT_FALSE(std::filesystem::exists(Temp()));
+    EXPECT_EQ(TempCount(), 0);
+}
+
+// A file past the limit is refused from its size alone, so a planted giant costs no memory.
+TEST_F(TextFilesTest, AFileOverTheLimitIsNotRead) {
+    WriteBytes(Save(), std::string(100, 'x'));
+    EXPECT_EQ(TextFiles::ReadBounded(Save(), 100).status, TextFiles::ReadStatus::Ok);
+    EXPECT_TRUE(log_.Empty()) << log_.All();
+    TextFiles::ReadResult over = TextFiles::ReadBounded(Save(), 99);
+    EXPECT_EQ(over.status, TextFiles::ReadStatus::TooLarge);
+    EXPECT_TRUE(over.text.empty());
+    EXPECT_TRUE(log_.Contains("over the limit")) << log_.All();
+
+    std::filesystem::resize_file(Save(), 200ull << 20);  // sparse
+    EXPECT_EQ(TextFiles::ReadBounded(Save()).status, TextFiles::ReadStatus::TooLarge);
+    EXPECT_EQ(TextFiles::ReadBounded(folder_.File("none")).status, TextFiles::ReadStatus::Missing);
+}
+
+TEST_F(TextFilesTest, MoveAsideKeepsEveryDamagedCopy) {
+    WriteBytes(Save(), "first");
+    std::string a = TextFiles::MoveAside(Save());
+    WriteBytes(Save(), "second");
+    std::string b = TextFiles::MoveAside(Save());
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(a.starts_with(Save() + ".corrupt-")) << a;
+    EXPECT_EQ(ReadBytes(a), "first");
+    EXPECT_EQ(ReadBytes(b), "second");
+    EXPECT_FALSE(TextFiles::Exists(Save()));
 }
 
 // Each way a write can fail keeps the old file as it was and leaves no temporary behind.
-TEST_F(TextFilesTest, TheTemporaryCannotBeCreated) {
+TEST_F(TextFilesTest, LinksPlantedInTheFolderAreNeverWrittenThrough) {
+    std::string victim = folder_.File("elsewhere");
+    WriteBytes(victim, "precious");
     WriteBytes(Save(), "old save");
-    std::filesystem::create_directories(Temp() + "/blocked");
-    EXPECT_FALSE(TextFiles::WriteAtomic(Save(), "new save"));
-    EXPECT_TRUE(log_.Contains("cannot save")) << log_.All();
-    EXPECT_EQ(ReadBytes(Save()), "old save");
+    // The old fixed temporary name and one of a killed run's, both pointing outside.
+    std::filesystem::create_symlink(victim, Save() + ".tmp");
+    std::filesystem::create_symlink(victim, Temp());
+    ASSERT_TRUE(TextFiles::WriteAtomic(Save(), "new save"));
+    EXPECT_EQ(ReadBytes(victim), "precious");
+    EXPECT_EQ(ReadBytes(Save()), "new save");
+    EXPECT_EQ(TempCount(), 0);
+
+    // A link in place of the save itself is replaced, its target untouched.
+    std::filesystem::remove(Save());
+    std::filesystem::create_symlink(victim, Save());
+    ASSERT_TRUE(TextFiles::WriteAtomic(Save(), "newest"));
+    EXPECT_FALSE(std::filesystem::is_symlink(Save()));
+    EXPECT_EQ(ReadBytes(victim), "precious");
 }
 
 TEST_F(TextFilesTest, AMissingFolderFailsWithALogLine) {
@@ -93,7 +141,7 @@ TEST_F(TextFilesTest, TheRenameFailingRemovesTheTemporary) {
     EXPECT_FALSE(TextFiles::WriteAtomic(Save(), "new save"));
     EXPECT_TRUE(log_.Contains("renaming")) << log_.All();
     EXPECT_TRUE(std::filesystem::is_directory(Save() + "/inside"));
-    EXPECT_FALSE(std::filesystem::exists(Temp()));
+    EXPECT_EQ(TempCount(), 0);
 }
 
 // The disk filling up halfway through: the file size limit makes the write fail part way.
@@ -112,7 +160,7 @@ TEST_F(TextFilesTest, AWriteFailingHalfwayKeepsTheOldFile) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
     EXPECT_EQ(ReadBytes(Save()), "old save");
-    EXPECT_FALSE(std::filesystem::exists(Temp()));
+    EXPECT_EQ(TempCount(), 0);
 }
 
 // A large save whose every line names its generation. The numbers have a fixed width, so the

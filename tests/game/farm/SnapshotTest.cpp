@@ -95,8 +95,10 @@ TEST_F(SnapshotTest, AnEmptyFarmWritesAnEmptyTargetToBothFilesThroughATemporaryF
     m.CreateChicken(1, {9.f, 0.f, -27.f}, {0.f, 0.f, 0.f});
     m.SaveData();
     EXPECT_NE(Text(ChickenFile()), std::string(kBom) + "{\"target\":[]}");
-    EXPECT_FALSE(std::filesystem::exists(ChickenFile() + platform::TextFiles::kTempSuffix));
-    EXPECT_FALSE(std::filesystem::exists(EggFile() + platform::TextFiles::kTempSuffix));
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(ChickenFile()).parent_path()))
+        EXPECT_EQ(entry.path().string().find(platform::TextFiles::kTempSuffix), std::string::npos)
+            << entry.path();
 }
 
 TEST_F(SnapshotTest, ShutDownWritesTheFiles) {
