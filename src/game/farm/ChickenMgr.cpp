@@ -113,7 +113,13 @@ void ChickenMgr::Init() {
     ReadData();
     Send::RegisterMsg(SendType::ShutDown, this, &ChickenMgr::OnShutDown);
 
-    if (!hasCreateDefChicken_->Value()) CreateDefaultChickens();
+    if (!hasCreateDefChicken_->Value())
+        CreateDefaultChickens();
+    else if (GuideData* merge = GuideMgr::Instance().GetGuideData(GuideId::Merge);
+             merge && merge->GuideState() == State::NotStart)
+        // Quit before the first merge (a running step loads as not started): the flock
+        // stands still until the step completes, so the lesson comes again.
+        ScheduleMergeGuide();
 
     RefreshBoxValue();
     if (RewardMgr* rewards = RewardMgr::InstanceOrNull(); rewards && rewards->isInit()) {
@@ -176,6 +182,10 @@ void ChickenMgr::CreateDefaultChickens() {
         CreateChicken(1, pos, {0.f, r, 0.f});
     }
     AddTo(*totalCreateChickenCount_, DefaultChickenCount);
+    ScheduleMergeGuide();
+}
+
+void ChickenMgr::ScheduleMergeGuide() {
     TimerUpdate::Instance().AddTimer(kMergeGuideDelay, [] {
         if (GuideData* guide = GuideMgr::Instance().GetGuideData(GuideId::Merge))
             guide->TryStartGuide();

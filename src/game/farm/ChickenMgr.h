@@ -190,6 +190,8 @@ class ChickenMgr : public SingletonComponent<ChickenMgr> {
   private:
     void FindSceneParts();
     void CreateDefaultChickens();
+    // The first lesson, 1.2 s from now.
+    void ScheduleMergeGuide();
     void AddChickenCount(int delta);
     void SendCountChange();
     EggEntity* TakeEggObject(int type);
