@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/TextTranslator.h"
 #include "render/MeshLibrary.h"
 #include "render/ProceduralMotion.h"
 #include "render/ScenePass.h"
@@ -287,7 +288,7 @@ void UiPass::AddGraphic(engine::Graphic& g, const Mat4& toWorld, float alpha, Sp
         style.alignment = text->alignment();
         style.wrap = text->wrap() && !loose;
         style.shrinkToFit = text->shrinkToFit() && !loose;
-        AddText(text->text(), style, rect, toWorld, color);
+        AddText(engine::ShownText(*world_, *text), style, rect, toWorld, color);
     }
 }
 
