@@ -288,6 +288,7 @@ int RunWindowed(const CommandLine& options) {
     engine::Log::Info("window: " + window->description());
     render::RendererOptions r;
     r.assetRoot = session.world().assets().Root();
+    r.fallbackFont = r.assetRoot + "/fonts/cjk.ttf";
     auto renderer = render::Renderer::Create(r, error);
     if (!renderer) {
         engine::Log::Error("renderer: " + error);

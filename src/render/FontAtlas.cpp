@@ -49,8 +49,14 @@ bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
     return !out.empty();
 }
 
+bool LoadFace(const std::vector<unsigned char>& file, stbtt_fontinfo& info) {
+    int offset = stbtt_GetFontOffsetForIndex(file.data(), 0);
+    return offset >= 0 && stbtt_InitFont(&info, file.data(), offset);
+}
+
 struct Rendered {
     int face;
+    const void* source;  // the FaceData the glyph comes from
     char32_t c;
     int index;
     int w = 0, h = 0, xoff = 0, yoff = 0;
@@ -71,8 +77,7 @@ bool FontAtlas::Build(const std::string& regularFile, const std::string& boldFil
             error = "cannot read the font " + files[f];
             return false;
         }
-        int offset = stbtt_GetFontOffsetForIndex(d->file.data(), 0);
-        if (offset < 0 || !stbtt_InitFont(&d->info, d->file.data(), offset)) {
+        if (!LoadFace(d->file, d->info)) {
             error = "not a TrueType font: " + files[f];
             return false;
         }
@@ -87,25 +92,31 @@ bool FontAtlas::Build(const std::string& regularFile, const std::string& boldFil
         data_[f] = std::move(d);
     }
 
+    std::u32string wanted = characters;
+    if (LoadFallback()) wanted += FallbackCharacters();
     std::vector<Rendered> rendered;
     const unsigned char onEdge = 128;
     const float distanceScale = static_cast<float>(onEdge) / static_cast<float>(padding_);
     for (int f = 0; f < 2; ++f) {
-        FaceData& d = *data_[f];
-        for (char32_t c : characters) {
-            int index = stbtt_FindGlyphIndex(&d.info, static_cast<int>(c));
+        for (char32_t c : wanted) {
+            const FaceData* d = data_[f].get();
+            int index = stbtt_FindGlyphIndex(&d->info, static_cast<int>(c));
+            if (index == 0 && c != U' ' && fallback_) {
+                d = fallback_.get();
+                index = stbtt_FindGlyphIndex(&d->info, static_cast<int>(c));
+            }
             if (index == 0 && c != U' ') continue;
-            Rendered r{f, c, index};
+            Rendered r{f, d, c, index};
             int advance = 0, bearing = 0;
-            stbtt_GetGlyphHMetrics(&d.info, index, &advance, &bearing);
-            r.advance = static_cast<float>(advance) * d.scale;
+            stbtt_GetGlyphHMetrics(&d->info, index, &advance, &bearing);
+            r.advance = static_cast<float>(advance) * d->scale;
             rendered.push_back(r);
         }
     }
     // The distance fields take most of the start-up time; each glyph is on its own.
     ParallelFor(rendered.size(), [&](size_t i) {
         Rendered& r = rendered[i];
-        const FaceData& d = *data_[r.face];
+        const FaceData& d = *static_cast<const FaceData*>(r.source);
         r.bitmap = stbtt_GetGlyphSDF(&d.info, d.scale, r.index, padding_, onEdge, distanceScale,
                                      &r.w, &r.h, &r.xoff, &r.yoff);
     });
@@ -132,7 +143,8 @@ bool FontAtlas::Build(const std::string& regularFile, const std::string& boldFil
     for (size_t i = 0; i < rendered.size(); ++i) {
         Rendered& r = rendered[i];
         Glyph g;
-        g.index = r.index;
+        // Kerning pairs belong to one font: a borrowed glyph takes none.
+        g.index = r.source == data_[r.face].get() ? r.index : 0;
         g.advance = r.advance * inv;
         if (r.bitmap && r.w > 0 && r.h > 0) {
             // Rows go top-down in the bitmap; the atlas keeps row 0 at the bottom (v up).
@@ -172,6 +184,32 @@ bool FontAtlas::Build(const std::string& regularFile, const std::string& boldFil
         }
     }
     return true;
+}
+
+bool FontAtlas::LoadFallback() {
+    fallback_.reset();
+    fallbackError_.clear();
+    if (fallbackFile_.empty()) return false;
+    auto d = std::make_unique<FaceData>();
+    if (!ReadFile(fallbackFile_, d->file) || !LoadFace(d->file, d->info)) {
+        fallbackError_ = "cannot read the font " + fallbackFile_;
+        return false;
+    }
+    d->scale = stbtt_ScaleForMappingEmToPixels(&d->info, static_cast<float>(glyphPixels_));
+    fallback_ = std::move(d);
+    return true;
+}
+
+std::u32string FontAtlas::FallbackCharacters() const {
+    // CJK punctuation, kana, unified ideographs and full-width forms: a cut-down font holds
+    // only the characters its texts need, so all of them are taken.
+    const std::pair<char32_t, char32_t> blocks[] = {
+        {0x3000, 0x30FF}, {0x4E00, 0x9FFF}, {0xFF00, 0xFFEF}};
+    std::u32string out;
+    for (auto [first, last] : blocks)
+        for (char32_t c = first; c <= last; ++c)
+            if (stbtt_FindGlyphIndex(&fallback_->info, static_cast<int>(c)) != 0) out.push_back(c);
+    return out;
 }
 
 const Glyph* FontAtlas::Find(Face face, char32_t c) const {

@@ -42,6 +42,12 @@ class FontAtlas {
                const std::u32string& characters, int glyphPixels, std::string& error,
                int maxSize = 2048);
 
+    // A second font for the characters the two faces lack (the Chinese texts): every one of
+    // its characters in the CJK blocks joins the atlas, for both faces. Set before Build; a
+    // file that is missing or not a font is left out with a note in fallbackError().
+    void SetFallbackFont(std::string file) { fallbackFile_ = std::move(file); }
+    const std::string& fallbackError() const { return fallbackError_; }
+
     // The glyph of a character, or of the replacement character ('?' when the font has none of
     // the usual ones). Never null after a successful Build.
     const Glyph* Find(Face face, char32_t c) const;
@@ -67,7 +73,12 @@ class FontAtlas {
         const Glyph* fallback = nullptr;
     };
 
+    bool LoadFallback();
+    std::u32string FallbackCharacters() const;
+
     std::array<std::unique_ptr<FaceData>, 2> data_;
+    std::unique_ptr<FaceData> fallback_;
+    std::string fallbackFile_, fallbackError_;
     std::array<FaceMetrics, 2> faces_;
     std::vector<uint8_t> pixels_;
     int width_ = 0, height_ = 0;

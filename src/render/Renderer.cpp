@@ -60,9 +60,13 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
     }
     r->font_ = std::make_unique<FontAtlas>();
     std::string fontError;
+    r->font_->SetFallbackFont(options.fallbackFont);
     if (!r->font_->Build(options.regularFont, options.boldFont, DefaultCharacterSet(),
                          options.glyphPixels, fontError))
         engine::Log::Error("renderer: " + fontError + "; texts will not show");
+    if (!r->font_->fallbackError().empty())
+        engine::Log::Warning("renderer: " + r->font_->fallbackError() +
+                             "; Chinese texts will not show");
     r->meshes_ = std::make_unique<MeshLibrary>();
     r->scene_ = std::make_unique<ScenePass>(*r->meshes_);
     if (!r->scene_->ok()) {

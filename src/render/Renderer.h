@@ -22,6 +22,7 @@ struct RendererOptions {
     std::string assetRoot;  // sprites come from <assetRoot>/Atlas
     std::string regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string fallbackFont;  // characters the two lack; empty for none
     int glyphPixels = 40;
 };
 

@@ -1,6 +1,7 @@
 #include "render/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace render {
 
@@ -125,6 +126,32 @@ void LayoutText(const FontAtlas& font, const std::u32string& text, const TextSty
         }
         baseline -= lineHeight;
     }
+}
+
+namespace {
+bool Overflows(const TextLayoutResult& out, const TextStyle& style, const engine::UiRect& rect) {
+    const float slack = 0.5f;
+    if (out.width > rect.width + slack) return true;
+    return style.wrap && out.height > rect.height + slack;
+}
+}  // namespace
+
+float LayoutTextToFit(const FontAtlas& font, const std::u32string& text, const TextStyle& style,
+                      const engine::UiRect& rect, TextLayoutResult& out) {
+    LayoutText(font, text, style, rect, out);
+    if (!style.shrinkToFit || rect.width <= 0 || rect.height <= 0) return style.fontSize;
+    TextStyle smaller = style;
+    const float floor = style.fontSize * 0.5f;
+    for (int i = 0; i < 8 && smaller.fontSize > floor && Overflows(out, smaller, rect); ++i) {
+        float factor = out.width > 0 ? rect.width / out.width : 1.0f;
+        if (smaller.wrap && out.height > 0)
+            factor = std::min(factor, std::sqrt(rect.height / out.height));
+        // Wrapped lines reflow as they shrink, so step gently; one line scales in one go.
+        factor = std::clamp(factor, 0.5f, smaller.wrap ? 0.92f : 0.99f);
+        smaller.fontSize = std::max(floor, smaller.fontSize * factor);
+        LayoutText(font, text, smaller, rect, out);
+    }
+    return smaller.fontSize;
 }
 
 }  // namespace render

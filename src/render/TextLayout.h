@@ -14,6 +14,7 @@ struct TextStyle {
     bool bold = false;
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
     bool wrap = true;
+    bool shrinkToFit = false;
 };
 
 struct GlyphQuad {
@@ -33,5 +34,11 @@ struct TextLayoutResult {
 // block of lines aligned vertically. Spaces at the end of a line do not count for alignment.
 void LayoutText(const FontAtlas& font, const std::u32string& text, const TextStyle& style,
                 const engine::UiRect& rect, TextLayoutResult& out);
+
+// LayoutText, then, when the style shrinks to fit and the text runs past the rectangle (wider
+// than it, or for wrapped text taller), again at smaller sizes down to half the font size.
+// Returns the size used.
+float LayoutTextToFit(const FontAtlas& font, const std::u32string& text, const TextStyle& style,
+                      const engine::UiRect& rect, TextLayoutResult& out);
 
 }  // namespace render

@@ -17,6 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/TextTranslator.h"
 #include "render/MeshLibrary.h"
 #include "render/ProceduralMotion.h"
 #include "render/ScenePass.h"
@@ -286,7 +287,8 @@ void UiPass::AddGraphic(engine::Graphic& g, const Mat4& toWorld, float alpha, Sp
         style.bold = text->bold();
         style.alignment = text->alignment();
         style.wrap = text->wrap() && !loose;
-        AddText(text->text(), style, rect, toWorld, color);
+        style.shrinkToFit = text->shrinkToFit() && !loose;
+        AddText(engine::ShownText(*world_, *text), style, rect, toWorld, color);
     }
 }
 
@@ -295,14 +297,14 @@ void UiPass::AddText(const std::string& text, const TextStyle& style, const engi
     keyScratch_.assign(text);
     keyScratch_.push_back('\0');
     AppendKeyBytes(keyScratch_, &style.fontSize, sizeof(style.fontSize));
-    char flags[3] = {static_cast<char>(style.bold), static_cast<char>(style.alignment),
-                     static_cast<char>(style.wrap)};
+    char flags[4] = {static_cast<char>(style.bold), static_cast<char>(style.alignment),
+                     static_cast<char>(style.wrap), static_cast<char>(style.shrinkToFit)};
     AppendKeyBytes(keyScratch_, flags, sizeof(flags));
     AppendKeyBytes(keyScratch_, &rect, sizeof(rect));
     auto it = textCache_.find(keyScratch_);
     if (it == textCache_.end()) {
         it = textCache_.emplace(keyScratch_, CachedText{}).first;
-        LayoutText(font_, DecodeUtf8(text), style, rect, it->second.layout);
+        LayoutTextToFit(font_, DecodeUtf8(text), style, rect, it->second.layout);
     }
     it->second.lastUsed = frame_;
     AppendGlyphs(vertices_, toWorld, it->second.layout.quads, color);

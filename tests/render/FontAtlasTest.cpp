@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "RenderTestSupport.h"
 #include "render/FontAtlas.h"
 #include "render/Utf8.h"
@@ -55,6 +58,41 @@ TEST_F(FontAtlasTest, GlyphsPointAtTheirDistanceFieldsInTheAtlas) {
     const render::Glyph* space = font.Find(render::FontAtlas::Regular, U' ');
     EXPECT_FALSE(space->visible);
     EXPECT_GT(space->advance, 0.f);
+}
+
+// The Chinese texts of the language table draw from the cut-down font the game ships, in both
+// faces, while Latin letters still come from the main font.
+TEST_F(FontAtlasTest, TheShippedFallbackCoversEveryChineseTextOfTheTable) {
+    render::FontAtlas font;
+    font.SetFallbackFont(HATCHERY_TEST_ASSET_DIR "/fonts/cjk.ttf");
+    std::string error;
+    ASSERT_TRUE(font.Build(rendertest::kRegularFont, rendertest::kBoldFont,
+                           render::DefaultCharacterSet(), 24, error))
+        << error;
+    EXPECT_EQ(font.fallbackError(), "");
+    std::ifstream table(HATCHERY_TEST_ASSET_DIR "/refdata/language.txt");
+    std::string line;
+    int checked = 0;
+    while (std::getline(table, line)) {
+        std::u32string cn = render::DecodeUtf8(line.substr(line.find('\t') + 1));
+        for (char32_t c : cn) {
+            if (c < 0x3000) continue;
+            ++checked;
+            EXPECT_TRUE(font.Has(render::FontAtlas::Regular, c)) << static_cast<int>(c);
+            EXPECT_TRUE(font.Has(render::FontAtlas::Bold, c)) << static_cast<int>(c);
+        }
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_NE(font.Find(render::FontAtlas::Regular, U'A')->index, 0);
+}
+
+TEST_F(FontAtlasTest, AMissingFallbackLeavesTheMainFontWorking) {
+    render::FontAtlas font;
+    font.SetFallbackFont("/nonexistent/cjk.ttf");
+    std::string error;
+    ASSERT_TRUE(font.Build(rendertest::kRegularFont, rendertest::kBoldFont, U"abc?", 24, error));
+    EXPECT_NE(font.fallbackError().find("/nonexistent/cjk.ttf"), std::string::npos);
+    EXPECT_FALSE(font.Has(render::FontAtlas::Regular, U'\u4E2D'));
 }
 
 TEST(FontAtlasFiles, AMissingFontIsReportedNotCrashed) {

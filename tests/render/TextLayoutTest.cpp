@@ -147,3 +147,57 @@ TEST_F(TextLayoutTest, NothingForEmptyTextOrZeroSize) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FitCase {
+    const char* text;
+    UiRect rect;
+    bool wrap;
+    bool shrinks;
+};
+
+class TextFitTest : public TextLayoutTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(TextFitTest, ShrinksOnlyWhatRunsPastItsBoxAndNeverBelowHalfSize) {
+    const FitCase& c = GetParam();
+    render::TextStyle style;
+    style.fontSize = 32;
+    style.wrap = c.wrap;
+    style.shrinkToFit = true;
+    render::TextLayoutResult r;
+    float used = render::LayoutTextToFit(GameFont(), render::DecodeUtf8(c.text), style, c.rect, r);
+    if (!c.shrinks) {
+        EXPECT_FLOAT_EQ(used, 32);
+        return;
+    }
+    EXPECT_LT(used, 32);
+    EXPECT_GE(used, 16);
+    if (used > 16) {
+        EXPECT_LE(r.width, c.rect.width + 0.5f);
+        if (c.wrap) {
+            EXPECT_LE(r.height, c.rect.height + 0.5f);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, TextFitTest,
+    ::testing::Values(FitCase{"150", {0, 0, 130, 44}, false, false},
+                      FitCase{"675.7B", {0, 0, 90, 44}, false, true},
+                      FitCase{"Hire Molly first", {0, 0, 120, 60}, false, true},
+                      FitCase{"Auto egg collection for a while", {0, 0, 160, 50}, true, true},
+                      FitCase{"no room at all, however small", {0, 0, 8, 8}, false, true}));
+
+TEST_F(TextLayoutTest, ShrinkingIsOffUnlessAsked) {
+    render::TextStyle style;
+    style.fontSize = 32;
+    style.wrap = false;
+    render::TextLayoutResult r;
+    float used = render::LayoutTextToFit(GameFont(), render::DecodeUtf8("675.7B coins"), style,
+                                         {0, 0, 40, 40}, r);
+    EXPECT_FLOAT_EQ(used, 32);
+    EXPECT_GT(r.width, 40);
+}
+
+}  // namespace

@@ -17,7 +17,7 @@ def price_button(name, sprite, label_text, icon, w=200, h=90, pos=(-15, 28), gui
     if y_label:
         kids.append(label("label", rect((0.5, 1), pivot=(0.5, 1), size=(w - 20, 30), pos=(0, -6)), label_text, 22, "#FFFFFFE6", bold=True))
     kids.append(node("icon", rect((0.5, 0), size=(34, 34), pos=(-62, 28)), image(icon)))
-    kids.append(label("txtCount", rect((0.5, 0), size=(w - 70, 44), pos=(18, 28)), "0", 32, "#FFFFFF", bold=True))
+    kids.append(label("txtCount", rect((0.5, 0), size=(w - 84, 44), pos=(24, 28)), "0", 32, "#FFFFFF", bold=True))
     if guide_node:
         kids.append(guide_below(h))
     return node(name, right_rect(pos[0], pos[1], w, h), image(sprite, raycast=True, sliced=True), button(), children=kids)

@@ -116,7 +116,7 @@ buttons = node("Buttons", bottom_strip(230, y=10), children=[
             node("typeBg", rect((0, 1), size=(44, 44), pos=(6, -6)), image("circle", color="#F08A24")),
             label("type", rect((0, 1), size=(44, 44), pos=(6, -6)), "1", 24, "#FFFFFF", bold=True)]),
         node("coin", rect((0.5, 0), size=(42, 42), pos=(-74, 40)), image("coin_02")),
-        label("txtCount", rect((0.5, 0), size=(180, 56), pos=(22, 40)), "0", 38, "#FFFFFF", bold=True),
+        label("txtCount", rect((0.5, 0), size=(160, 56), pos=(32, 40)), "0", 38, "#FFFFFF", bold=True),
         node("tip", rect((1, 1), size=(44, 44), pos=(-14, -14)), image("circle", color="#E8333A"), active=False),
         guide_above(210)]),
     round_button("BtnTask", rect((0.5, 0), pivot=(0.5, 0), size=(160, 160), pos=(262, 20)), "button_green", "icon_task", "Tasks",

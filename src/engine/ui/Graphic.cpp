@@ -121,6 +121,7 @@ void Text::Load(const nlohmann::json& values) {
     alignment_ = static_cast<TextAnchor>(alignment);
     uijson::ReadBool(values, "bold", bold_, *this);
     uijson::ReadBool(values, "wrap", wrap_, *this);
+    uijson::ReadBool(values, "shrinkToFit", shrinkToFit_, *this);
     float units = worldUnitsPerPixel_;
     uijson::ReadFloat(values, "worldUnitsPerPixel", units, *this);
     SetWorldUnitsPerPixel(units);

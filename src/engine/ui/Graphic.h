@@ -111,6 +111,9 @@ class Text : public Graphic {
     // Wrap at the rectangle's width, or run on in one line.
     bool wrap() const { return wrap_; }
     void SetWrap(bool on) { wrap_ = on; }
+    // Draw smaller rather than spill out of the rectangle (down to half the font size).
+    bool shrinkToFit() const { return shrinkToFit_; }
+    void SetShrinkToFit(bool on) { shrinkToFit_ = on; }
     float worldUnitsPerPixel() const { return worldUnitsPerPixel_; }
     void SetWorldUnitsPerPixel(float units);
 
@@ -122,6 +125,7 @@ class Text : public Graphic {
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
     bool bold_ = false;
     bool wrap_ = true;
+    bool shrinkToFit_ = true;
     float worldUnitsPerPixel_ = 0.01f;
 };
 

@@ -173,6 +173,12 @@ void AdsHandler::Update() {
         if (wait) wait->Update(dt);
     for (RequestType type : {RequestType::Inter, RequestType::Reward, RequestType::Banner})
         TryRequest(type);
+    // An advert that was announced can go without an event of its own (shown, withdrawn,
+    // expired): the same message then tells the advert buttons to look again.
+    if (rewardAnnounced_ && !IsRewardADReady()) {
+        rewardAnnounced_ = false;
+        Send::SendMsg(SendType::RewardAdLoad);
+    }
 }
 
 bool AdsHandler::IsRewardADReady() const {
@@ -247,6 +253,7 @@ void AdsHandler::HandleRewardedAdLoaded() {
     TrackAd(platform::AdAction::Loaded, platform::AdType::RewardedVideo, "ad_Total_Reward_Loaded");
     if (WaitRequest* wait = Wait(RequestType::Reward)) wait->RemoveFailTime();
     OnRVLoadSucceedEvent.Invoke();
+    rewardAnnounced_ = true;
     Send::SendMsg(SendType::RewardAdLoad);
 }
 

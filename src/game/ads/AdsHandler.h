@@ -78,6 +78,7 @@ class AdsHandler : public SingletonComponent<AdsHandler> {
 
     platform::AdNetwork* network_ = nullptr;
     platform::AdHandle rewardAd_ = 0, interAd_ = 0, bannerAd_ = 0;
+    bool rewardAnnounced_ = false;  // RewardAdLoad told the buttons an advert is ready
     bool inited_ = false;
     bool isInitSuccess_ = false;
     bool isWaitShowBanner_ = false;

@@ -62,10 +62,15 @@ void WorkerMgr::OnWorkerUnlock(WorkerData* data) {
 }
 
 bool WorkerMgr::PreDataUnlock(const WorkerData& data) const {
-    if (data.Id() == 0) return true;
+    const WorkerData* before = PreviousWorker(data);
+    return !before || before->IsUnlock().Value();
+}
+
+const WorkerData* WorkerMgr::PreviousWorker(const WorkerData& data) const {
+    if (data.Id() == 0) return nullptr;
     for (const auto& other : workerDataList_)
-        if (other->Id() == data.Id() - 1) return other->IsUnlock().Value();
-    return true;
+        if (other->Id() == data.Id() - 1) return other.get();
+    return nullptr;
 }
 
 Worker* WorkerMgr::FindWorker(const WorkerData& data) const {

@@ -32,6 +32,8 @@ class WorkerMgr : public Singleton<WorkerMgr> {
     // Workers are hired in table order: the first always may be, the others after the one
     // whose Id is one less.
     bool PreDataUnlock(const WorkerData& data) const;
+    // The worker hired just before this one, or nothing for the first.
+    const WorkerData* PreviousWorker(const WorkerData& data) const;
 
     const std::vector<std::unique_ptr<WorkerData>>& WorkerDataList() const {
         return workerDataList_;

@@ -65,6 +65,7 @@ LaunchSteps::LaunchSteps() {
     loadTables = [] {
         engine::World& world = engine::World::Current();
         world.Service<RefDataMgr>().InitBasic(world.assets());
+        RefLanguage::curLang();  // the stored language, in place before any label is drawn
     };
     tablesInit = [] { return TablesInit(); };
 }

@@ -1,5 +1,7 @@
 #include "game/refdata/RefLanguage.h"
 
+#include "engine/World.h"
+
 namespace game {
 
 void RefLanguage::ReadColumns() {
@@ -10,6 +12,14 @@ void RefLanguage::ReadColumns() {
 std::optional<std::string> RefLanguage::GetValueParam(const char* key, const FormatArg& arg) {
     if (key == nullptr) return std::nullopt;
     return Utility::Text::Format(key, std::span<const FormatArg>(&arg, 1));
+}
+
+Language RefLanguage::curLang() {
+    return engine::World::Current().Service<LanguageTable>().current();
+}
+
+void RefLanguage::SetCurLang(Language language) {
+    engine::World::Current().Service<LanguageTable>().SetCurrent(language);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/core/TextFormat.h"
+#include "game/refdata/LanguageTable.h"
 #include "game/refdata/RefBase.h"
 
 namespace game {
@@ -28,6 +29,10 @@ class RefLanguage : public RefBase {
     // The key used as a format with one argument: "Level {0}" with 5 gives "Level 5". Nothing
     // for a null key.
     static std::optional<std::string> GetValueParam(const char* key, const FormatArg& arg);
+
+    // The current language of the labels (stored); setting another sends LangChange.
+    static Language curLang();
+    static void SetCurLang(Language language);
 
   protected:
     void ReadColumns() override;

@@ -38,6 +38,7 @@ void ChickenItem::Init(ChickenData* data) {
     txtSpeed_ = Util::GetChildControl<engine::Text>(root, "txt2");
     btnUpgrade_ = Util::GetChildControl<engine::Button>(root, "btnUpgrade");
     txtCost_ = Util::GetChildControl<engine::Text>(root, "btnUpgrade/txtCount");
+    goCostIcon_ = Util::GetChild(root, "btnUpgrade/icon");
     goNone_ = Util::GetChild(root, "btnUpgrade/None");
     txtTip_ = Util::GetChildControl<engine::Text>(root, "txtTip");
     txtTip2_ = Util::GetChildControl<engine::Text>(root, "txtTip2");
@@ -128,10 +129,7 @@ void ChickenItem::RefreshUi() {
     float layTime = data.GetLayEggTime();
     ui::SetText(txtSpeed_.Get(),
                 Utility::Text::Format("{0:F2}/s", layTime > 0 ? 1.0f / layTime : 0.0f));
-    if (data.IsMaxLevel())
-        ui::SetText(txtCost_.Get(), "Max");
-    else
-        ui::SetText(txtCost_.Get(), ui::CoinString(ok ? cost : targetCost));
+    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), ok ? cost : targetCost, data.IsMaxLevel());
     bool autoLay = level < 0;
     ui::SetText(txtTip_.Get(), autoLay ? "Auto Lay Eggs" : "Auto egg laying...");
     if (txtTip2_) txtTip2_->gameObject()->SetActive(autoLay);

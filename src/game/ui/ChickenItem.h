@@ -56,7 +56,7 @@ class ChickenItem : public engine::Component {
     engine::Ref<engine::Image> imgFill_;
     std::vector<engine::Ref<engine::GameObject>> stars_;
     engine::Ref<engine::Button> btnUpgrade_, btnFreeLevelUp_;
-    engine::Ref<engine::GameObject> goNone_, goGuide_;
+    engine::Ref<engine::GameObject> goNone_, goGuide_, goCostIcon_;
 };
 
 }  // namespace game

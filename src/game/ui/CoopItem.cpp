@@ -25,6 +25,7 @@ void CoopItem::Init(CoopData* data) {
     imgFill_ = Util::GetChildControl<engine::Image>(root, "BG/fillBg/fill");
     btnUpgrade_ = Util::GetChildControl<engine::Button>(root, "btnUpgrade");
     txtCost_ = Util::GetChildControl<engine::Text>(root, "btnUpgrade/txtCount");
+    goCostIcon_ = Util::GetChild(root, "btnUpgrade/icon");
     goNone_ = Util::GetChild(root, "btnUpgrade/None");
     if (auto* b = btnUpgrade_.Get()) b->onClick.Add(this, &CoopItem::OnBtnUpgrade);
     if (!data_) {
@@ -64,9 +65,8 @@ void CoopItem::RefreshData() {
                 Utility::Text::Format("+{0} Chicken Capacity", data_->GetChickenCapacity()));
     ui::SetText(txtEggAdd_.Get(),
                 Utility::Text::Format("+{0} Egg Capacity", data_->GetEggCapacity()));
-    ui::SetText(txtCost_.Get(), level < row.MaxLevel
-                                    ? ui::CoinString(static_cast<double>(data_->GetCost()))
-                                    : std::string("Max"));
+    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), static_cast<double>(data_->GetCost()),
+                 level >= row.MaxLevel);
     float fill =
         row.MaxLevel > 0 ? static_cast<float>(level) / static_cast<float>(row.MaxLevel) : 0;
     ui::SetFill(imgFill_.Get(), std::clamp(fill, 0.0f, 1.0f));

@@ -39,7 +39,7 @@ class CoopItem : public engine::Component {
     engine::Ref<engine::Text> txtLevel_, txtChickenAdd_, txtEggAdd_, txtCost_;
     engine::Ref<engine::Image> imgFill_;
     engine::Ref<engine::Button> btnUpgrade_;
-    engine::Ref<engine::GameObject> goNone_;
+    engine::Ref<engine::GameObject> goNone_, goCostIcon_;
 };
 
 }  // namespace game

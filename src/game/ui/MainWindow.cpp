@@ -77,6 +77,7 @@ void MainWindow::InitCtrl() {
     txtChickenType_ = GetChildControl<engine::Text>(root, "Root/BG/Buttons/BtnEgg/iconBg/type");
     txtChickenCost_ = GetChildControl<engine::Text>(root, "Root/BG/Buttons/BtnEgg/txtCount");
     goHatchTip_ = GetChild(root, "Root/BG/Buttons/BtnEgg/tip");
+    goChickenCostIcon_ = GetChild(root, "Root/BG/Buttons/BtnEgg/coin");
     goHatchBtnGuide_ = GetChild(root, "Root/BG/Buttons/BtnEgg/Guide");
     btnUpgrade_ = GetChildControl<engine::Button>(root, "Root/BG/Buttons/BtnUpgrade");
     goUpgradeGuide_ = GetChild(root, "Root/BG/Buttons/BtnUpgrade/Guide");
@@ -288,7 +289,10 @@ void MainWindow::RefreshTaskCount() {
 
 void MainWindow::RefreshChickenCost() {
     HatchData* hatch = ChickenMgr::Instance().GetHatchData(showChickenType_);
-    ui::SetText(txtChickenCost_.Get(), hatch ? ui::CoinString(hatch->GetCost()) : std::string());
+    if (hatch)
+        ui::SetPrice(txtChickenCost_.Get(), goChickenCostIcon_.Get(), hatch->GetCost(), false);
+    else
+        ui::SetText(txtChickenCost_.Get(), std::string());
     RefreshCostColor();
 }
 

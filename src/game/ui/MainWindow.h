@@ -100,6 +100,7 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
 
     engine::Ref<engine::Button> btnEgg_, btnUpgrade_, btnTask_, btnSpin_, btnShop_, btnClose_,
         btnMask_, btnLevelUpCount_, btnFly_;
+    engine::Ref<engine::GameObject> goChickenCostIcon_;
     engine::Ref<engine::GameObject> tranModel_, goHatchTip_, goHatchBtnGuide_, goUpgradeGuide_,
         goTaskTip_, goAutoCollectBoost_, goExpBoost_, goBtnWorkGuide_, tranChickenRoot_, tranTop_,
         tranWorkerRoot_, tranResearchRoot_, goSlideGuide_, tranFlyPos_, goAutoCollect_,

@@ -65,12 +65,18 @@ void MissionItem::SetData(TaskData* data) {
     const RefTask& row = data->RefData();
     ui::SetText(txtTittle_.Get(), row.Tittle);
     ui::SetText(txtContent_.Get(), data->GetDesc());
-    ui::SetText(txtRewardCount_.Get(), std::to_string(row.Reward));
+    RefreshReward();
     if (engine::Image* icon = imgRewardIcon_.Get()) {
         const char* sprite = RewardSprite(row.RewardType);
         icon->gameObject()->SetActive(sprite != nullptr);
         if (sprite) icon->SetSprite(sprite);
     }
+}
+
+void MissionItem::RefreshReward() {
+    if (!taskData_) return;
+    const RefTask& row = taskData_->RefData();
+    ui::SetText(txtRewardCount_.Get(), ui::RewardString(row.RewardType, row.Reward));
 }
 
 void MissionItem::Clear() {

@@ -32,6 +32,8 @@ class MissionItem : public engine::Component {
     void SetData(TaskData* data);
     // Lets go of the task held, if any.
     void Clear();
+    // Coin rewards pay seconds of the current earnings, so the amount is redone on each opening.
+    void RefreshReward();
     // Slides the panel in (show) or out; without anim it jumps there.
     void Show(bool show, bool anim, std::function<void()> onComplete = {});
 

@@ -32,6 +32,7 @@ void ResearchItem::Init(ResearchData* data) {
     txtAdd_ = Util::GetChildControl<engine::Text>(root, "txt");
     btnUpgrade_ = Util::GetChildControl<engine::Button>(root, "btnUpgrade");
     txtCost_ = Util::GetChildControl<engine::Text>(root, "btnUpgrade/txtCount");
+    goCostIcon_ = Util::GetChild(root, "btnUpgrade/icon");
     goNone_ = Util::GetChild(root, "btnUpgrade/None");
     btnFreeLevelUp_ = Util::GetChildControl<engine::Button>(root, "btnAds");
     txtFreeLevelCount_ = Util::GetChildControl<engine::Text>(root, "btnAds/txtCount");
@@ -78,7 +79,7 @@ void ResearchItem::RefreshData() {
     ui::SetText(txtAdd_.Get(),
                 Utility::Text::Format(row.Content.c_str(), GainPercent(row.GainPerLevel, level)));
     bool max = level >= row.MaxLevel;
-    ui::SetText(txtCost_.Get(), max ? std::string("Max") : ui::CoinString(data_->GetCost(level)));
+    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), max ? 0.0 : data_->GetCost(level), max);
     bool showAd = ui::RewardAdReady() && data_->CanLevelUpByAd();
     if (btnFreeLevelUp_) btnFreeLevelUp_->gameObject()->SetActive(showAd);
     if (showAd)

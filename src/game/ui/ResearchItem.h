@@ -46,7 +46,7 @@ class ResearchItem : public engine::Component {
     engine::Ref<engine::Text> txtName_, txtLevel_, txtAdd_, txtCost_, txtFreeLevelCount_;
     engine::Ref<engine::Image> imgIcon_;
     engine::Ref<engine::Button> btnUpgrade_, btnFreeLevelUp_;
-    engine::Ref<engine::GameObject> goNone_;
+    engine::Ref<engine::GameObject> goNone_, goCostIcon_;
 };
 
 }  // namespace game

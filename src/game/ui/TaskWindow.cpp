@@ -39,6 +39,7 @@ void TaskWindow::ClearMission() {
 }
 
 void TaskWindow::InitMsg() {
+    for (MissionItem* item : missionItemList_) item->RefreshReward();
     Send::RegisterMsg(SendType::ChangeShowTask, this, &TaskWindow::OnChangeShowTask);
 }
 

@@ -86,7 +86,7 @@ void TopDataWindow::OnCoinChange(const double& coins) {
 }
 
 void TopDataWindow::OnDiamondChange(const int& diamonds) {
-    ui::SetText(txtDiamond_.Get(), std::to_string(diamonds));
+    ui::SetText(txtDiamond_.Get(), ui::DiamondString(diamonds));
 }
 
 void TopDataWindow::RefreshLevelText() {

@@ -1,8 +1,13 @@
 #include "game/ui/UiFormat.h"
 
+#include <cmath>
+
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/TextFormat.h"
 #include "game/core/ToolFormat.h"
+#include "game/economy/GameMgr.h"
 #include "game/refdata/RefDataMgr.h"
 
 namespace game::ui {
@@ -41,6 +46,38 @@ void SetFill(engine::Image* image, float amount) {
 
 void SetSprite(engine::Image* image, std::string_view sprite) {
     if (image) image->SetSprite(std::string(sprite));
+}
+
+void SetPrice(engine::Text* text, engine::GameObject* icon, double cost, bool max) {
+    bool amount = !max && cost > 0;
+    if (icon) icon->SetActive(amount);
+    SetText(text, max ? std::string("Max") : amount ? CoinString(cost) : std::string("FREE"));
+}
+
+std::string DiamondString(int diamonds) {
+    // Five digits fill the counter's box; past that the suffix form keeps it short.
+    if (diamonds < 100000) return std::to_string(diamonds);
+    return CoinString(static_cast<double>(diamonds));
+}
+
+std::string RewardString(RewardType type, double amount) {
+    switch (type) {
+        case RewardType::Coin:
+            return CoinString(GameMgr::Instance().GetEarnPerSec() * amount);
+        case RewardType::AutoCollect:
+        case RewardType::DoubleExp:
+            return DurationString(amount);
+        default:
+            return Utility::Text::Format("{0}", amount);
+    }
+}
+
+std::string DurationString(double seconds) {
+    long total = std::isfinite(seconds) && seconds > 0 ? std::lround(seconds) : 0;
+    long minutes = total / 60, rest = total % 60;
+    if (minutes == 0) return Utility::Text::Format("{0}s", rest);
+    if (rest == 0) return Utility::Text::Format("{0} min", minutes);
+    return Utility::Text::Format("{0} min {1}s", minutes, rest);
 }
 
 }  // namespace game::ui

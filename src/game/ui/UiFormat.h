@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Math.h"
+#include "game/economy/RewardType.h"
 
 namespace engine {
 class Text;
@@ -20,6 +21,20 @@ std::string CoinString(double coin);
 void SetText(engine::Text* text, std::string value);
 void SetFill(engine::Image* image, float amount);
 void SetSprite(engine::Image* image, std::string_view sprite);
+
+// A price on a button, its currency icon beside it: "Max" at the top level and "FREE" for a
+// price of nothing, both without the icon, since neither is an amount to pay.
+void SetPrice(engine::Text* text, engine::GameObject* icon, double cost, bool max);
+
+// A count of diamonds for the top bar: plain digits while they fit, the money form beyond.
+std::string DiamondString(int diamonds);
+
+// What a reward of this kind and amount pays, as its button shows it: coins at the current
+// earnings (the amount counts seconds of them), a boost as its length, diamonds as a count.
+std::string RewardString(RewardType type, double amount);
+
+// A boost's length as a player reads it: "45s", "2 min", "1 min 30s".
+std::string DurationString(double seconds);
 
 }  // namespace game::ui
 

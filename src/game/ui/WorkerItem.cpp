@@ -12,6 +12,7 @@
 #include "game/economy/GuideData.h"
 #include "game/economy/GuideMgr.h"
 #include "game/farm/WorkerData.h"
+#include "game/farm/WorkerMgr.h"
 #include "game/refdata/RefWorker.h"
 #include "game/ui/UiFormat.h"
 
@@ -26,6 +27,8 @@ void WorkerItem::Init(WorkerData* data) {
     txtAdd_ = Util::GetChildControl<engine::Text>(root, "txt");
     btnUpgrade_ = Util::GetChildControl<engine::Button>(root, "btnUpgrade");
     txtCost_ = Util::GetChildControl<engine::Text>(root, "btnUpgrade/txtCount");
+    goCostIcon_ = Util::GetChild(root, "btnUpgrade/icon");
+    goUnlockIcon_ = Util::GetChild(root, "unactive/btnUnlock/icon");
     goNone_ = Util::GetChild(root, "btnUpgrade/None");
     goLock_ = Util::GetChild(root, "unactive");
     btnUnlock_ = Util::GetChildControl<engine::Button>(root, "unactive/btnUnlock");
@@ -49,8 +52,8 @@ void WorkerItem::Init(WorkerData* data) {
     ui::SetText(txtName_.Get(), row.Name);
     ui::SetSprite(imgIcon_.Get(), row.Icon);
     // The hire price is fixed once it is shown; the record keeps it stored.
-    ui::SetText(txtUnlockCost_.Get(), ui::CoinString(workerData_->UnlockCost().Value()));
-    ui::SetText(txtUnlockLevel_.Get(), Utility::Text::Format("Level {0} Unlock", row.UnlockLevel));
+    ui::SetPrice(txtUnlockCost_.Get(), goUnlockIcon_.Get(), workerData_->UnlockCost().Value(),
+                 false);
     Util::SetActive(goUnlockGuide_.Get(), false);
 }
 
@@ -99,8 +102,8 @@ void WorkerItem::RefreshData() {
     ui::SetText(txtLevel_.Get(), Utility::Text::Format("LV {0}", level));
     ui::SetText(txtAdd_.Get(), Utility::Text::Format("{0}x speed +{1} capacity", data.GetSpeed(),
                                                      data.GetCapacity()));
-    ui::SetText(txtCost_.Get(),
-                level < row.MaxLevel ? ui::CoinString(data.GetCost()) : std::string("Max"));
+    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), data.GetCost(), level >= row.MaxLevel);
+    RefreshLockText();
     Util::SetActive(goLock_.Get(), !unlocked);
     if (btnUnlock_) btnUnlock_->gameObject()->SetActive(data.ReachUnlockLevel());
     bool showAd = ui::RewardAdReady() && data.CanLevelUpByAd();
@@ -117,6 +120,18 @@ void WorkerItem::RefreshData() {
         Util::SetActive(goUnlockNone_.Get(), !canUnlock);
         ui::SetPriceColor(txtUnlockCost_.Get(), canUnlock);
     }
+}
+
+void WorkerItem::RefreshLockText() {
+    const RefWorker& row = workerData_->RefData();
+    // Hires go in order: once the level is reached, the one still in the way is named.
+    const WorkerData* before = WorkerMgr::Instance().PreviousWorker(*workerData_);
+    if (before && workerData_->ReachUnlockLevel() && !before->IsUnlock().Value())
+        ui::SetText(txtUnlockLevel_.Get(),
+                    Utility::Text::Format("Hire {0} first", before->RefData().Name));
+    else
+        ui::SetText(txtUnlockLevel_.Get(),
+                    Utility::Text::Format("Level {0} Unlock", row.UnlockLevel));
 }
 
 void WorkerItem::OnBtnUpgrade() {

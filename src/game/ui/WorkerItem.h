@@ -23,6 +23,7 @@ class WorkerItem : public engine::Component {
     void Open();
     void Close();
     void RefreshData();
+    void RefreshLockText();
 
     void OnBtnUpgrade();
     void OnBtnUnlock();
@@ -47,7 +48,8 @@ class WorkerItem : public engine::Component {
         txtUnlockLevel_, txtFreeLevelCount_;
     engine::Ref<engine::Image> imgIcon_;
     engine::Ref<engine::Button> btnUpgrade_, btnUnlock_, btnFreeLevelUp_;
-    engine::Ref<engine::GameObject> goNone_, goLock_, goUnlockNone_, goUnlockGuide_;
+    engine::Ref<engine::GameObject> goNone_, goLock_, goUnlockNone_, goUnlockGuide_, goCostIcon_,
+        goUnlockIcon_;
 };
 
 }  // namespace game

@@ -153,7 +153,8 @@ TEST(BundleAutoTest, ARewardedAdvertRunsFromClickToRewardAndTheNextOneLoads) {
             "ad show rewarded_video Admob ad_Total_Reward_Displayed", "design ad_Spin_Done",
             "design ad_reward_total", "ad request rewarded_video Admob ad_Total_Reward_Request",
             "ad loaded rewarded_video Admob ad_Total_Reward_Loaded"}));
-    EXPECT_EQ(rewardLoads.size(), 2u);
+    // Ready, spent while on show, ready again: each change reaches the advert buttons.
+    EXPECT_EQ(rewardLoads.size(), 3u);
     EXPECT_TRUE(AdManager::Instance().IsRewardADReady());
 }
 

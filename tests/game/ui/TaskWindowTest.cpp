@@ -6,11 +6,14 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/economy/RewardData.h"
+#include "game/economy/RewardMgr.h"
 #include "game/economy/TaskData.h"
 #include "game/economy/TaskMgr.h"
 #include "game/ui/MissionItem.h"
 #include "game/ui/PopupTestSupport.h"
 #include "game/ui/TaskWindow.h"
+#include "game/ui/UiFormat.h"
 #include "game/ui/WindowMgr.h"
 
 namespace game {
@@ -44,7 +47,8 @@ TEST_F(TaskWindowTest, EntriesShowTheTasksOnShowAndFollowTheirCounters) {
         EXPECT_EQ(Items()[i]->taskData(), shown[i]);
         EXPECT_EQ(TextAt(i, "BG/txtTitle"), shown[i]->RefData().Tittle);
         EXPECT_EQ(TextAt(i, "BG/Text"), shown[i]->GetDesc());
-        EXPECT_EQ(TextAt(i, "BG/btnCollect/txtCount"), std::to_string(shown[i]->RefData().Reward));
+        EXPECT_EQ(TextAt(i, "BG/btnCollect/txtCount"),
+                  ui::RewardString(shown[i]->RefData().RewardType, shown[i]->RefData().Reward));
         EXPECT_TRUE(CoverShown(i));
     }
     // A task reaching its target while the window is open: bar full, cover gone at once.
@@ -84,6 +88,35 @@ TEST_F(TaskWindowTest, AClaimPaysAndSlidesOnlyThatEntryOutAndBackWithTheNextTask
     EXPECT_FLOAT_EQ(PanelX(0), 0);
     EXPECT_TRUE(Entry(0)->activeSelf());
     EXPECT_EQ(Diamonds(), before + reward);  // through the top bar, a second after the claim
+}
+
+// Coin rewards count seconds of earnings and boosts seconds of running: the button shows the
+// coins and the length, and a claim pays exactly what it showed.
+TEST_F(TaskWindowTest, EveryRewardTextIsWhatItsClaimPays) {
+    SetEarnings(12.5);
+    WindowMgr::Instance().CloseWindow<TaskWindow>();
+    WindowMgr::Instance().OpenWindow<TaskWindow>();
+    game.Seconds(0.5f);
+    TaskData* coinTask = Tasks().ShowList()[1];
+    ASSERT_EQ(coinTask->RefData().RewardType, RewardType::Coin);
+    ASSERT_EQ(coinTask->RefData().Reward, 60);
+    EXPECT_EQ(TextAt(1, "BG/btnCollect/txtCount"), "750");
+    Tasks().AddTaskProgress(coinTask->GetTaskTarget(), coinTask->TargetCount());
+    const double coinsBefore = Coins();
+    Tap(Entry(1)->Find("BG/btnCollect"));
+    game.Seconds(1.5f);
+    EXPECT_DOUBLE_EQ(Coins() - coinsBefore, 750);
+
+    // The coin task's place goes to the auto-collect task, a boost of two minutes.
+    TaskData* boost = Items()[1]->taskData();
+    ASSERT_NE(boost, nullptr);
+    ASSERT_EQ(boost->RefData().RewardType, RewardType::AutoCollect);
+    EXPECT_EQ(TextAt(1, "BG/btnCollect/txtCount"), "2 min");
+    RewardData* autoCollect = RewardMgr::Instance().GetRewardData(RewardType::AutoCollect);
+    const double secondsBefore = autoCollect->RewardValue();
+    Tasks().AddTaskProgress(boost->GetTaskTarget(), boost->TargetCount());
+    Tap(Entry(1)->Find("BG/btnCollect"));
+    EXPECT_NEAR(autoCollect->RewardValue() - secondsBefore, 120, 1);
 }
 
 TEST_F(TaskWindowTest, WhenTheTableIsExhaustedAClaimedEntryStaysHidden) {

@@ -125,6 +125,7 @@ TEST_F(UpgradeItemsTest, AChickenAtItsMaximumShowsMaxAndCannotBeBought) {
     data.Level().SetValue(data.RefData().MaxLevel);
     Coins(1e12);
     EXPECT_EQ(TextAt(item, "btnUpgrade/txtCount"), "Max");
+    EXPECT_FALSE(Shown(item, "btnUpgrade/icon"));  // "Max" is no amount of coins
     item->OnBtnUpgrade();
     EXPECT_EQ(data.Level().Value(), data.RefData().MaxLevel);
     EXPECT_DOUBLE_EQ(GameMgr::Instance().Coin().Value(), 1e12);
@@ -142,6 +143,14 @@ TEST_F(UpgradeItemsTest, TheAdvertButtonShowsOnlyWithAnAdvertAndTooFewCoins) {
     EXPECT_EQ(TextAt(item, "btnAds/txtCount"), "LV+" + std::to_string(data.GetFreeUpgradeLevel()));
     Coins(1e12);
     EXPECT_FALSE(Shown(item, "btnAds"));
+    // An advert withdrawn without an event of its own still takes the button away.
+    Coins(0);
+    ASSERT_TRUE(Shown(item, "btnAds"));
+    game.ads.SetMode("unready");
+    game.Frames(2);
+    EXPECT_FALSE(Shown(item, "btnAds"));
+    AdvertReady();
+    EXPECT_TRUE(Shown(item, "btnAds"));
 
     // Watching it raises the level for free.
     Coins(0);
@@ -221,6 +230,30 @@ TEST_F(UpgradeItemsTest, WorkersShowTheirLockUntilHiredAndTheirPriceAfter) {
     EXPECT_FALSE(Shown(first, "btnUpgrade/None"));
     first->OnBtnUpgrade();
     EXPECT_EQ(TextAt(first, "txtLevel"), "LV 2");
+}
+
+// Hires go in order: a worker whose level is reached names the hire still in its way, and the
+// first hand, who costs nothing, says so instead of showing a price of 0.
+TEST_F(UpgradeItemsTest, ALockedWorkerNamesTheHireBeforeItAndAFreeHireSaysFree) {
+    WorkerItem* first = Worker(0);
+    WorkerItem* second = Worker(1);
+    ASSERT_DOUBLE_EQ(first->workerData()->UnlockCost().Value(), 0);
+    EXPECT_EQ(TextAt(first, "unactive/btnUnlock/txtCount"), "FREE");
+    EXPECT_FALSE(Shown(first, "unactive/btnUnlock/icon"));
+
+    GameMgr::Instance().Level().SetValue(second->workerData()->RefData().UnlockLevel);
+    second->Open();
+    second->RefreshData();
+    const std::string before = first->workerData()->RefData().Name;
+    EXPECT_EQ(TextAt(second, "unactive/Image/txt"), "Hire " + before + " first");
+    EXPECT_TRUE(Shown(second, "unactive/btnUnlock/None"));
+    EXPECT_TRUE(Shown(second, "unactive/btnUnlock/icon"));
+
+    first->OnBtnUnlock();
+    ASSERT_TRUE(first->workerData()->IsUnlock().Value());
+    second->RefreshData();
+    EXPECT_EQ(TextAt(second, "unactive/Image/txt"),
+              "Level " + std::to_string(second->workerData()->RefData().UnlockLevel) + " Unlock");
 }
 
 TEST_F(UpgradeItemsTest, ResearchPassesItsGainInWholePercentToItsText) {
