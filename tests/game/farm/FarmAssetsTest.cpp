@@ -521,6 +521,30 @@ TEST_F(FarmAssets, TheFloorCatchesTheFingerAllOverThePlayArea) {
     }
 }
 
+// The hatch camera keeps the design's width in view on any screen shape, from when it is
+// first shown; the farm camera is fitted by its manager instead.
+TEST_F(FarmAssets, TheHatchCameraIsFittedToTheScreenWhenItFirstShows) {
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{450, 800}, Case{360, 800}, Case{1024, 768}}) {
+        w.world.SetScreenSize(c.width, c.height);
+        GameObject* farm = LoadFarm();
+        ASSERT_NE(farm, nullptr);
+        GameObject* hatch = At(farm, "CameraMgr/HatchCamera");
+        ASSERT_NE(hatch, nullptr);
+        const float height = hatch->transform().localPosition().y;
+        hatch->SetActive(true);
+        w.Frames(1, 0.016f);
+        float ratio = (750.f / 1334.f) / (static_cast<float>(c.width) / c.height);
+        EXPECT_NEAR(hatch->GetComponent<engine::Camera>()->fieldOfView(), 40 * ratio, 1e-3f)
+            << c.width << "x" << c.height;
+        EXPECT_NEAR(hatch->transform().localPosition().y, height * ratio, 1e-4f);
+        w.world.Destroy(farm);
+        w.world.FlushDestroyed();
+    }
+}
+
 TEST_F(FarmAssets, LabelsOverTheFarmFaceTheFarmCamera) {
     GameObject* farm = LoadFarm();
     ASSERT_NE(farm, nullptr);
