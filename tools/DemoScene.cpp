@@ -293,10 +293,31 @@ int Farm(engine::World& world, const DemoSceneOptions& o) {
     return static_cast<int>(world.ObjectCount());
 }
 
+// The twenty chicken types in a grid on the coop floor, in type order from the far corner, side
+// on to the farm camera: to tell them apart at the size a player sees them.
+int Lineup(engine::World& world) {
+    if (!world.Instantiate("scene/Farm")) {
+        engine::Log::Error("demo: no scene/Farm asset; use --scene synthetic");
+        return 0;
+    }
+    const float sideways = 52.5f;  // side on to the farm camera: crest and tail both show
+    for (int type = 1; type <= 20; ++type) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Prefab/Chicken/Chicken%02d", type);
+        engine::GameObject* c = world.Instantiate(name);
+        if (!c) continue;
+        int row = (type - 1) / 5, column = (type - 1) % 5;
+        c->transform().SetPosition({7.f + 1.2f * column, 0, -24.f - 1.9f * row});
+        c->transform().SetEulerAngles({0, sideways, 0});
+    }
+    return static_cast<int>(world.ObjectCount());
+}
+
 }  // namespace
 
 int BuildDemoScene(engine::World& world, const DemoSceneOptions& options) {
     if (options.kind == "farm") return Farm(world, options);
+    if (options.kind == "lineup") return Lineup(world);
     if (options.kind == "empty") {
         // Only a camera: what a frame costs before anything is drawn.
         world.InstantiateJson(

@@ -12,6 +12,7 @@ struct DemoSceneOptions {
     // "synthetic": shapes made here (a floor, a coop, chickens, eggs, a truck, trees) and an
     // interface with panels, texts, sprites, fills, a clipped list and a model in a button.
     // "farm": the game's own farm scene asset with its chicken and egg templates.
+    // "lineup": the farm with the twenty chicken types side by side, in type order.
     // "empty": a camera and nothing else.
     std::string kind = "synthetic";
     int chickens = 20;

@@ -1,5 +1,5 @@
 // Renders a demo scene in a window: to look at the renderer's output and to time its frames.
-//   render_demo [--scene synthetic|farm] [--chickens N] [--eggs N] [--frames N]
+//   render_demo [--scene synthetic|farm|lineup] [--chickens N] [--eggs N] [--frames N]
 //               [--width W] [--height H] [--samples N] [--screenshot FILE] [--advert SECONDS]
 //   render_demo --sprite-sheet FILE     (every sprite of the atlas, no window needed)
 #include <SDL.h>

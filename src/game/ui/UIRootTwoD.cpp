@@ -26,7 +26,7 @@ void BuildPlain(engine::World& world) {
     int order = 0;
     for (const char* name : names) {
         engine::GameObject* child = world.CreateObject(name, root);
-        child->AddComponent<engine::CanvasScaler>()->SetMatchWidthOrHeight(0.5f);
+        child->AddComponent<engine::CanvasScaler>()->SetMatchWidthOrHeight(0);
         child->AddComponent<engine::Canvas>()->SetSortingOrder(order);
         order += 10;
     }

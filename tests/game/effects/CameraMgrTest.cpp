@@ -299,6 +299,22 @@ TEST(IpadFit, NearSquareScreensMatchTheHeightEverywhereBelow) {
     }
 }
 
+TEST(IpadFit, AWindowTurnedBackToPortraitGetsTheAuthoredMatchBack) {
+    testing::GameTestWorld w;
+    w.world.SetScreenSize(1024, 768);
+    GameObject* root = w.world.CreateObject("UIRoot");
+    auto* scaler = w.world.CreateObject("Normal", root)->AddComponent<engine::CanvasScaler>();
+    scaler->SetMatchWidthOrHeight(0.25f);
+    root->AddComponent<IpadFit>();
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 1);
+    w.world.SetScreenSize(360, 800);
+    w.Frames(1, 0.016f);
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 0.25f);
+    w.world.SetScreenSize(768, 1024);
+    w.Frames(1, 0.016f);
+    EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight(), 1);
+}
+
 TEST(EnumScene, NamesReadBackAndUnknownNamesAreRefused) {
     for (EnumScene s : {EnumScene::Coop, EnumScene::Hatch}) {
         EnumScene back = s == EnumScene::Coop ? EnumScene::Hatch : EnumScene::Coop;

@@ -521,6 +521,30 @@ TEST_F(FarmAssets, TheFloorCatchesTheFingerAllOverThePlayArea) {
     }
 }
 
+// The hatch camera keeps the design's width in view on any screen shape, from when it is
+// first shown; the farm camera is fitted by its manager instead.
+TEST_F(FarmAssets, TheHatchCameraIsFittedToTheScreenWhenItFirstShows) {
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{450, 800}, Case{360, 800}, Case{1024, 768}}) {
+        w.world.SetScreenSize(c.width, c.height);
+        GameObject* farm = LoadFarm();
+        ASSERT_NE(farm, nullptr);
+        GameObject* hatch = At(farm, "CameraMgr/HatchCamera");
+        ASSERT_NE(hatch, nullptr);
+        const float height = hatch->transform().localPosition().y;
+        hatch->SetActive(true);
+        w.Frames(1, 0.016f);
+        float ratio = (750.f / 1334.f) / (static_cast<float>(c.width) / c.height);
+        EXPECT_NEAR(hatch->GetComponent<engine::Camera>()->fieldOfView(), 40 * ratio, 1e-3f)
+            << c.width << "x" << c.height;
+        EXPECT_NEAR(hatch->transform().localPosition().y, height * ratio, 1e-4f);
+        w.world.Destroy(farm);
+        w.world.FlushDestroyed();
+    }
+}
+
 TEST_F(FarmAssets, LabelsOverTheFarmFaceTheFarmCamera) {
     GameObject* farm = LoadFarm();
     ASSERT_NE(farm, nullptr);
@@ -536,6 +560,11 @@ TEST_F(FarmAssets, LabelsOverTheFarmFaceTheFarmCamera) {
 TEST_F(FarmAssets, TwentyChickenTypesToldApartAndSizedForTheCoop) {
     std::set<std::string> looks;
     float lastSize = 0;
+    GameObject* bar = LoadTemplate("UI", "layEggUI");
+    ASSERT_NE(bar, nullptr);
+    GameObject* barCanvas = bar->Find("Canvas");
+    ASSERT_NE(barCanvas, nullptr);
+    const float barLift = barCanvas->transform().localPosition().y;
     int chickenLayer = Layer("Chicken");
     for (int t = 1; t <= 20; ++t) {
         char name[16];
@@ -571,10 +600,12 @@ TEST_F(FarmAssets, TwentyChickenTypesToldApartAndSizedForTheCoop) {
         GameObject* model = c->Find("chickenTpose");
         Box3 bounds = ShapeBounds(model);
         Vec3 base = c->transform().position();
-        // The laying bar floats at height 1 above every chicken.
-        EXPECT_LT(bounds.max.y - base.y, kLayDisplayHeight) << name;
-        // The collider covers the body well enough to pick the chicken up by it.
-        float width = std::min(bounds.max.x - bounds.min.x, bounds.max.z - bounds.min.z);
+        // The laying bar (placed at height 1, drawn a little higher) floats above every chicken.
+        EXPECT_LT(bounds.max.y - base.y, kLayDisplayHeight + barLift) << name;
+        // The collider covers the body well enough to pick the chicken up by it (the halo,
+        // tail and crest are drawn larger than what the finger picks).
+        Box3 trunk = ShapeBounds(model->Find("body"));
+        float width = std::min(trunk.max.x - trunk.min.x, trunk.max.z - trunk.min.z);
         EXPECT_GT(2 * collider->radius(), 0.6f * width) << name;
         // A wander of the shortest length does not find its own chicken in the way, and the
         // egg is laid behind the chicken, not inside it.
