@@ -26,6 +26,8 @@
 #include "engine/ui/Graphic.h"
 #include "game/GameTestWorld.h"
 #include "game/effects/CameraMgr.h"
+#include "game/farm/ChickenMgr.h"
+#include "game/farm/SceneMgr.h"
 #include "game/launch/RegisterChickenComponents.h"
 #include "game/launch/RegisterEffectsComponents.h"
 #include "game/launch/RegisterTransportComponents.h"
@@ -179,6 +181,16 @@ TEST_F(FarmAssets, SceneBuildsWithoutComplaint) {
     EXPECT_EQ(farm->name(), "Farm");
     EXPECT_TRUE(w.world.log().Captured().empty()) << w.world.log().Captured().front().text;
     ExpectWellFormed(farm);
+}
+
+// The managers are found in the farm, not made anew: an object without its component leaves
+// the game without chickens or a truck.
+TEST_F(FarmAssets, EachManagerObjectCarriesItsManager) {
+    GameObject* farm = LoadFarm();
+    ASSERT_NE(farm, nullptr);
+    EXPECT_NE((Get<ChickenMgr>(farm, "ChickenMgr")), nullptr);
+    EXPECT_NE((Get<SceneMgr>(farm, "SceneMgr")), nullptr);
+    EXPECT_NE((Get<CameraMgr>(farm, "CameraMgr")), nullptr);
 }
 
 TEST_F(FarmAssets, EveryPathTheManagersLookUpIsThere) {
