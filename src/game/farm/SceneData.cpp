@@ -18,10 +18,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kMinType = 1;
-constexpr int kMaxType = 20;
-// More records than this are not a farm any more: the rest of the file is skipped.
-constexpr size_t kMaxChickenRecords = 200;
-constexpr size_t kMaxEggRecords = 1000;
 // Tenths of a unit: a farm is far smaller than this.
 constexpr long long kMaxTenths = 1000000;
 
@@ -39,8 +35,10 @@ Json ToJson(const MyVector3& v) {
     return j;
 }
 
+}  // namespace
+
 // A whole number within limits; false for anything else (text, fractions, non-finite).
-bool ReadInt(const nlohmann::json& j, const char* key, long long limit, int& out) {
+bool ReadRecordInt(const nlohmann::json& j, const char* key, long long limit, int& out) {
     auto it = j.find(key);
     if (it == j.end()) return false;
     long long v = 0;
@@ -63,15 +61,17 @@ bool ReadInt(const nlohmann::json& j, const char* key, long long limit, int& out
     return true;
 }
 
-bool ReadVector(const nlohmann::json& j, const char* key, MyVector3& out) {
+bool ReadRecordVector(const nlohmann::json& j, const char* key, MyVector3& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_object()) return false;
-    return ReadInt(*it, "X", kMaxTenths, out.X) && ReadInt(*it, "Y", kMaxTenths, out.Y) &&
-           ReadInt(*it, "Z", kMaxTenths, out.Z);
+    return ReadRecordInt(*it, "X", kMaxTenths, out.X) &&
+           ReadRecordInt(*it, "Y", kMaxTenths, out.Y) && ReadRecordInt(*it, "Z", kMaxTenths, out.Z);
 }
 
+namespace {
+
 bool ReadType(const nlohmann::json& j, int& out) {
-    return ReadInt(j, "Type", 1000000, out) && out >= kMinType && out <= kMaxType;
+    return ReadRecordInt(j, "Type", kMaxSavedType, out) && out >= kMinType;
 }
 
 // The "target" array of a snapshot text; null (logged) when there is none.
@@ -90,12 +90,6 @@ const nlohmann::json* TargetOf(const nlohmann::json& doc, const std::string& fil
         return nullptr;
     }
     return &*it;
-}
-
-nlohmann::json ParseText(const std::string& text) {
-    std::string_view body = text;
-    if (body.size() >= 3 && body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-    return nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
 }
 
 void ReportSkipped(const std::string& fileName, size_t skipped, size_t total) {
@@ -131,7 +125,12 @@ SceneData::SceneData(const std::vector<ChickenEntity*>& chickens,
     }
 }
 
-std::string SerializeChickens(const std::vector<ChickenSceneData>& list) {
+nlohmann::json ParseJsonText(std::string_view body) {
+    if (body.size() >= 3 && body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    return nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+}
+
+Json ChickenRecordsJson(const std::vector<ChickenSceneData>& list) {
     Json target = Json::array();
     for (const ChickenSceneData& c : list) {
         Json j = Json::object();
@@ -140,12 +139,10 @@ std::string SerializeChickens(const std::vector<ChickenSceneData>& list) {
         j["Rot"] = ToJson(c.Rot);
         target.push_back(std::move(j));
     }
-    Json doc = Json::object();
-    doc["target"] = std::move(target);
-    return doc.dump();
+    return target;
 }
 
-std::string SerializeEggs(const std::vector<EggSceneData>& list) {
+Json EggRecordsJson(const std::vector<EggSceneData>& list) {
     Json target = Json::array();
     for (const EggSceneData& e : list) {
         Json j = Json::object();
@@ -155,42 +152,32 @@ std::string SerializeEggs(const std::vector<EggSceneData>& list) {
         j["Rot"] = ToJson(e.Rot);
         target.push_back(std::move(j));
     }
-    Json doc = Json::object();
-    doc["target"] = std::move(target);
-    return doc.dump();
+    return target;
 }
 
-std::optional<std::vector<ChickenSceneData>> ParseChickens(const std::string& text,
-                                                           const std::string& fileName) {
-    nlohmann::json doc = ParseText(text);
-    const nlohmann::json* target = TargetOf(doc, fileName);
-    if (!target) return std::nullopt;
+std::vector<ChickenSceneData> ChickenRecords(const nlohmann::json& list, size_t limit,
+                                             size_t& skipped) {
     std::vector<ChickenSceneData> out;
-    size_t skipped = 0;
-    for (const nlohmann::json& r : *target) {
+    if (!list.is_array()) return out;
+    for (const nlohmann::json& r : list) {
         ChickenSceneData c;
-        if (out.size() >= kMaxChickenRecords || !r.is_object() || !ReadType(r, c.Type) ||
-            !ReadVector(r, "Pos", c.Pos) || !ReadVector(r, "Rot", c.Rot)) {
+        if (out.size() >= limit || !r.is_object() || !ReadType(r, c.Type) ||
+            !ReadRecordVector(r, "Pos", c.Pos) || !ReadRecordVector(r, "Rot", c.Rot)) {
             ++skipped;
             continue;
         }
         out.push_back(c);
     }
-    ReportSkipped(fileName, skipped, target->size());
     return out;
 }
 
-std::optional<std::vector<EggSceneData>> ParseEggs(const std::string& text,
-                                                   const std::string& fileName) {
-    nlohmann::json doc = ParseText(text);
-    const nlohmann::json* target = TargetOf(doc, fileName);
-    if (!target) return std::nullopt;
+std::vector<EggSceneData> EggRecords(const nlohmann::json& list, size_t limit, size_t& skipped) {
     std::vector<EggSceneData> out;
-    size_t skipped = 0;
-    for (const nlohmann::json& r : *target) {
+    if (!list.is_array()) return out;
+    for (const nlohmann::json& r : list) {
         EggSceneData e;
-        bool ok = out.size() < kMaxEggRecords && r.is_object() && ReadType(r, e.Type) &&
-                  ReadVector(r, "Pos", e.Pos) && ReadVector(r, "Rot", e.Rot);
+        bool ok = out.size() < limit && r.is_object() && ReadType(r, e.Type) &&
+                  ReadRecordVector(r, "Pos", e.Pos) && ReadRecordVector(r, "Rot", e.Rot);
         if (ok) {
             auto v = r.find("Value");
             ok = v != r.end() && v->is_number();
@@ -205,7 +192,45 @@ std::optional<std::vector<EggSceneData>> ParseEggs(const std::string& text,
         }
         out.push_back(e);
     }
-    ReportSkipped(fileName, skipped, target->size());
+    return out;
+}
+
+std::string SerializeChickens(const std::vector<ChickenSceneData>& list) {
+    Json doc = Json::object();
+    doc["target"] = ChickenRecordsJson(list);
+    return doc.dump();
+}
+
+std::string SerializeEggs(const std::vector<EggSceneData>& list) {
+    Json doc = Json::object();
+    doc["target"] = EggRecordsJson(list);
+    return doc.dump();
+}
+
+std::optional<std::vector<ChickenSceneData>> ParseChickens(const std::string& text,
+                                                           const std::string& fileName,
+                                                           bool* damaged) {
+    nlohmann::json doc = ParseJsonText(text);
+    const nlohmann::json* target = TargetOf(doc, fileName);
+    size_t skipped = 0;
+    std::vector<ChickenSceneData> out;
+    if (target) out = ChickenRecords(*target, kMaxChickenRecords, skipped);
+    if (target) ReportSkipped(fileName, skipped, target->size());
+    if (damaged) *damaged = !target || skipped > 0;
+    if (!target) return std::nullopt;
+    return out;
+}
+
+std::optional<std::vector<EggSceneData>> ParseEggs(const std::string& text,
+                                                   const std::string& fileName, bool* damaged) {
+    nlohmann::json doc = ParseJsonText(text);
+    const nlohmann::json* target = TargetOf(doc, fileName);
+    size_t skipped = 0;
+    std::vector<EggSceneData> out;
+    if (target) out = EggRecords(*target, kMaxEggRecords, skipped);
+    if (target) ReportSkipped(fileName, skipped, target->size());
+    if (damaged) *damaged = !target || skipped > 0;
+    if (!target) return std::nullopt;
     return out;
 }
 
