@@ -8,6 +8,7 @@
 #include "game/core/Singleton.h"
 #include "game/persistence/LocalDataBufferDriver.h"
 #include "game/persistence/PreferenceLink.h"
+#include "game/persistence/StoredRanges.h"
 
 namespace game {
 
@@ -50,8 +51,9 @@ V ReadThrough(std::unordered_map<std::string, V>& map, const platform::Preferenc
 
 int LocalDataBuffer::GetInt(const std::string& key, int defaultValue) {
     Cache& c = Use();
-    return ReadThrough(c.intDic, *c.store, key, defaultValue,
-                       [&] { return c.store->GetInt(key, defaultValue); });
+    return ReadThrough(c.intDic, *c.store, key, defaultValue, [&] {
+        return StoredRanges::Clamp(key, c.store->GetInt(key, defaultValue));
+    });
 }
 
 float LocalDataBuffer::GetFloat(const std::string& key, float defaultValue) {
@@ -78,7 +80,8 @@ double LocalDataBuffer::GetDouble(const std::string& key, double defaultValue) {
         std::string text = c.store->GetString(key, DoubleToStorageText(defaultValue));
         // Amounts, counters and timers are finite; an infinity or NaN in a damaged save would
         // stick to every sum it enters.
-        if (auto value = TryParseDouble(text); value && std::isfinite(*value)) return *value;
+        if (auto value = TryParseDouble(text); value && std::isfinite(*value))
+            return StoredRanges::Clamp(key, *value);
         engine::Log::Warning("stored value of " + key + " is not a number: \"" + text +
                              "\"; using " + DoubleToText(defaultValue));
         return defaultValue;
