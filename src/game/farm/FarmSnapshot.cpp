@@ -66,15 +66,9 @@ void FarmSnapshot::AfterSave(bool committed) {
 FarmDocument FarmSnapshot::Capture() const {
     FarmDocument farm;
     ChickenMgr& m = owner_;
-    for (const ChickenEntity* c : m.allChickenEntityList()) {
-        const engine::Transform& t = c->transform();
-        farm.chickens.push_back({c->Type(), MyVector3(t.position()), MyVector3(t.eulerAngles())});
-    }
-    for (const EggEntity* e : m.CoopEggList()) {
-        const engine::Transform& t = e->transform();
-        farm.eggs.push_back(
-            {e->Type(), e->Value(), MyVector3(t.position()), MyVector3(t.eulerAngles())});
-    }
+    SceneData scene(m.allChickenEntityList(), m.CoopEggList());
+    farm.chickens = std::move(*scene.ChickSceneDatas);
+    farm.eggs = std::move(*scene.EggSceneDatas);
     farm.hatching = m.readyToCreateChicken();
     Append(farm.hatching, m.population().hatching());
     for (const Gift* g : m.giftList())

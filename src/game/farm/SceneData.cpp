@@ -5,11 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/core/TextFormat.h"
-#include "game/farm/ChickenEntity.h"
-#include "game/farm/EggEntity.h"
 
 namespace game {
 
@@ -107,22 +104,6 @@ MyVector3::MyVector3(const engine::Vec3& v)
 engine::Vec3 MyVector3::GetVector3() const {
     return {static_cast<float>(X) / 10.f, static_cast<float>(Y) / 10.f,
             static_cast<float>(Z) / 10.f};
-}
-
-SceneData::SceneData(const std::vector<ChickenEntity*>& chickens,
-                     const std::vector<EggEntity*>& eggs) {
-    auto& cs = ChickSceneDatas.emplace();
-    cs.reserve(chickens.size());
-    for (const ChickenEntity* c : chickens) {
-        const engine::Transform& t = c->transform();
-        cs.push_back({c->Type(), MyVector3(t.position()), MyVector3(t.eulerAngles())});
-    }
-    auto& es = EggSceneDatas.emplace();
-    es.reserve(eggs.size());
-    for (const EggEntity* e : eggs) {
-        const engine::Transform& t = e->transform();
-        es.push_back({e->Type(), e->Value(), MyVector3(t.position()), MyVector3(t.eulerAngles())});
-    }
 }
 
 nlohmann::json ParseJsonText(std::string_view body) {
