@@ -1,10 +1,12 @@
 #include "engine/Log.h"
 
+#include <spdlog/details/null_mutex.h>
 #include <spdlog/logger.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include <cstdio>
 
+#include "engine/AppendFile.h"
 #include "engine/World.h"
 
 namespace engine {
@@ -22,6 +24,28 @@ const char* LogLevelName(LogLevel level) {
 }
 
 namespace {
+
+constexpr const char* kPattern = "%Y-%m-%d %H:%M:%S.%e [%l] %v";
+
+// The log file: capped and rotated, never through a link, each line written at once so that a
+// killed run leaves its trace.
+class AppendFileSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+  public:
+    explicit AppendFileSink(std::string path) : file_(std::move(path)) {}
+    bool Open(std::string& problem) { return file_.Open(problem); }
+
+  protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        file_.Append(std::string_view(line.data(), line.size()));
+    }
+    void flush_() override {}
+
+  private:
+    AppendFile file_;
+};
+
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
         case LogLevel::Info:
@@ -36,7 +60,7 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 }  // namespace
 
 Log::Log() : logger_(std::make_shared<spdlog::logger>("hatchery")) {
-    logger_->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    logger_->set_pattern(kPattern);
     logger_->flush_on(spdlog::level::warn);
 }
 
@@ -77,13 +101,15 @@ void Log::WriteLine(LogLevel level, std::string_view text) {
 }
 
 bool Log::OpenFile(const std::string& path) {
-    try {
-        logger_->sinks().push_back(std::make_shared<spdlog::sinks::basic_file_sink_st>(path));
-        return true;
-    } catch (const std::exception& e) {
-        WriteLine(LogLevel::Warning, std::string("cannot open the log file: ") + e.what());
+    auto sink = std::make_shared<AppendFileSink>(path);
+    std::string problem;
+    if (!sink->Open(problem)) {
+        WriteLine(LogLevel::Warning, "cannot open the log file: " + problem);
         return false;
     }
+    sink->set_pattern(kPattern);
+    logger_->sinks().push_back(std::move(sink));
+    return true;
 }
 
 void Log::SetStderr(bool on) {

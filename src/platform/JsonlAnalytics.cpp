@@ -7,7 +7,7 @@
 namespace platform {
 
 JsonlAnalytics::JsonlAnalytics(std::string path, std::function<std::string()> timeText)
-    : path_(std::move(path)), timeText_(std::move(timeText)) {}
+    : path_(std::move(path)), timeText_(std::move(timeText)), out_(path_) {}
 
 void JsonlAnalytics::Start(bool consentGiven, std::function<void()> onStarted) {
     consent_ = consentGiven;
@@ -52,19 +52,15 @@ void JsonlAnalytics::Emit(nlohmann::ordered_json line) {
 
 void JsonlAnalytics::Write(nlohmann::ordered_json& line) {
     if (openFailed_) return;
-    if (!out_.is_open()) {
-        out_.open(path_, std::ios::out | std::ios::app | std::ios::binary);
-        if (!out_) {
-            openFailed_ = true;
-            engine::Log::Error("analytics: cannot open " + path_ + " for writing; events dropped");
-            return;
-        }
+    if (std::string problem; !out_.Open(problem)) {
+        openFailed_ = true;
+        engine::Log::Error("analytics: " + problem + "; events dropped");
+        return;
     }
     line["seq"] = written_ + 1;
     // Event names come from data; a broken UTF-8 sequence must not stop the line.
-    out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-    out_.flush();
-    if (!out_) {
+    if (!out_.Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) +
+                     '\n')) {
         openFailed_ = true;
         engine::Log::Error("analytics: writing " + path_ + " failed; events dropped");
         return;

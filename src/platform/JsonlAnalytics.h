@@ -1,19 +1,21 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AppendFile.h"
 #include "platform/AnalyticsProvider.h"
 
 namespace platform {
 
 // Analytics kept locally: one JSON object per line, appended to a file (analytics.jsonl in the
-// data folder), flushed line by line so a crash loses at most the event being written.
+// data folder), each line written at once so a crash loses at most the event being written.
+// The file is never written through a link and is capped (at 1 MB it moves to
+// "analytics.jsonl.1" and a new one starts).
 //   {"seq":1,"time":"2026-01-01 09:00:00","kind":"design","id":"LevelUp:0001"}
 //   {"seq":2,"time":"...","kind":"ad","action":"clicked","adType":"rewarded_video",
 //    "network":"Admob","placement":"ad_Total_Reward_Click"}
@@ -41,7 +43,7 @@ class JsonlAnalytics : public AnalyticsProvider {
 
     std::string path_;
     std::function<std::string()> timeText_;
-    std::ofstream out_;
+    engine::AppendFile out_;
     std::vector<nlohmann::ordered_json> pending_;
     bool started_ = false;
     bool consent_ = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -463,10 +464,15 @@ TEST_P(BadInputTest, StartsLogsWhatItSkippedAndPlaysOn) {
         EXPECT_FALSE(Mentions(second, "corrupt"));
         const Json& before = first.states.back();
         const Json& after = second.states.front();
-        for (const char* key : {"coins", "diamonds", "level"}) {
+        for (const char* key : {"diamonds", "level"}) {
             if (before.contains(key)) {
                 EXPECT_EQ(after[key], before[key]) << key;
             }
+        }
+        // Money is stored with 15 significant digits.
+        if (before.contains("coins") && before["coins"].is_number()) {
+            double was = before["coins"].get<double>();
+            EXPECT_NEAR(after.value("coins", -1.0), was, 1e-14 * std::max(1.0, std::fabs(was)));
         }
     }
 }

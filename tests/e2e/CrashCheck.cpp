@@ -1,11 +1,15 @@
 // Kills the headless game with SIGKILL at random moments of play and starts it again on the same
 // data folder, over and over: in the middle of long steps (timed flushes), right after a focus
-// loss (flush and both snapshot files being written) and while it waits for input. Every start
-// must succeed without a word about a damaged save, the farm must come back as a snapshot left
-// it, and no stored value may fall back further than the 30 seconds between timed flushes. The
-// data folder starts with the first farm hand hired, so that the farm earns without input and
-// the stored values move; the preference file is also read directly after every kill, for its
-// soundness and for the game's play-time counter, which tells how much play a crash cost.
+// loss, a purchase, a gift being opened and a quit, and while it waits for input. Every start
+// must succeed without a word about a damaged save and must show exactly what the store's last
+// commit holds: the coins, the chickens and the eggs of one moment. Each commit is also checked
+// for consistency on its own: every chicken bought is either out on the farm or still waiting
+// to hatch (the counters of purchases, creations and merges against the saved farm), and a farm
+// is saved whenever the first-start flag is. No stored value may fall back further than the 30
+// seconds between timed flushes. The data folder starts with the first farm hand hired, so that
+// the farm earns without input and the stored values move; the preference file is read
+// directly after every kill, for its soundness, the farm it holds and the game's play-time
+// counter, which tells how much play a crash cost.
 //
 //     crash_check GAME [--kills N] [--seed N] [--keep]
 //
@@ -216,10 +220,13 @@ std::string Describe(const std::vector<std::pair<int, double>>& eggs) {
 }
 
 // One state answer: game time, whether start-up is over, the stored values that only grow
-// while nothing is bought, and the farm.
+// (purchases spend coins, so coins are kept apart), and the farm.
 struct Observation {
     double t = 0;
     bool launched = false;
+    std::optional<double> coins, boxValue;
+    std::vector<std::pair<double, double>> giftXZ;  // landed gifts, which a tap opens
+    std::vector<int> gifts;
     std::map<std::string, double> growing;
     std::optional<Farm> farm;
     std::vector<std::pair<double, double>> chickenXZ;  // floor points, as the farm lists them
@@ -234,7 +241,17 @@ Observation Observe(const Json& state) {
     Observation o;
     o.t = state.value("t", 0.0);
     o.launched = state.value("launched", false);
-    for (const char* key : {"coins", "diamonds", "level", "coopLevel", "highestType"})
+    if (auto c = state.find("coins"); c != state.end() && c->is_number())
+        o.coins = c->get<double>();
+    if (auto b = state.find("boxValue"); b != state.end() && b->is_number())
+        o.boxValue = b->get<double>();
+    if (auto g = state.find("giftSpots"); g != state.end() && g->is_array())
+        for (const Json& spot : *g) {
+            o.gifts.push_back(spot.value("type", 0));
+            if (spot.value("landed", false))
+                o.giftXZ.emplace_back(spot.value("x", 0.0), spot.value("z", 0.0));
+        }
+    for (const char* key : {"diamonds", "level", "coopLevel", "highestType"})
         if (state.contains(key)) AddNumber(o.growing, key, state[key]);
     // Experience starts again at every level.
     if (state.contains("exp") && state.contains("level") && state["level"].is_number())
@@ -292,13 +309,76 @@ std::string FirstRegression(const Observation& was, const Observation& now) {
 
 // --- the files on disk ------------------------------------------------------------------------
 
-// The stored play-time counter in the preference file, read without writing anything; also
-// whether SQLite finds the file sound. No file yet reads as a sound file holding 0.
+// What the preference file's last commit holds, read without writing anything: whether SQLite
+// finds the file sound, the game's play-time counter, the counters of chickens bought, created
+// and merged, the coins, and the farm document. No file yet reads as a sound, empty commit.
 struct StoreReading {
     bool sound = true;
     std::string problem;
     double counter = 0;
+    std::map<std::string, double> numbers;  // the counters below, when stored
+    bool firstChickensGiven = false;
+    std::optional<Json> farm;
 };
+
+const char* const kCommitNumbers[] = {"GameCoin", "TotalHatchBuyCount", "TotalCreateChickenCount",
+                                      "total merge count"};
+
+bool HasTable(sqlite3* db, const char* name) {
+    sqlite3_stmt* st = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type='table' AND name=?1", -1,
+                           &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        found = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    return found;
+}
+
+// The stored entry as a number (ints as such, doubles from their text); nothing when absent.
+std::optional<double> StoredNumber(sqlite3* db, const char* key) {
+    sqlite3_stmt* st = nullptr;
+    std::optional<double> value;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT coalesce(svalue, ivalue, fvalue) FROM preferences "
+                           "WHERE key = ?1",
+                           -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, key, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_double(st, 0);
+    }
+    sqlite3_finalize(st);
+    return value;
+}
+
+std::optional<Json> StoredFarm(sqlite3* db) {
+    if (!HasTable(db, "documents")) return std::nullopt;
+    sqlite3_stmt* st = nullptr;
+    std::optional<Json> farm;
+    if (sqlite3_prepare_v2(db, "SELECT body FROM documents WHERE name = 'farm'", -1, &st,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        Json doc = Json::parse(text ? reinterpret_cast<const char*>(text) : "", nullptr, false);
+        if (doc.is_object()) farm = std::move(doc);
+    }
+    sqlite3_finalize(st);
+    return farm;
+}
+
+std::string QuickCheck(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    std::string answer;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(st, 0);
+        answer = text ? reinterpret_cast<const char*>(text) : "";
+    } else {
+        answer = std::string("quick_check failed: ") + sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    return answer;
+}
 
 StoreReading ReadStore(const fs::path& file) {
     StoreReading r;
@@ -311,54 +391,71 @@ StoreReading ReadStore(const fs::path& file) {
         return r;
     }
     sqlite3_busy_timeout(db, 2000);
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(st, 0);
-        std::string answer = text ? reinterpret_cast<const char*>(text) : "";
-        if (answer != "ok") {
-            r.sound = false;
-            r.problem = "quick_check: " + answer;
-        }
-    } else {
+    if (std::string answer = QuickCheck(db); answer != "ok") {
         r.sound = false;
-        r.problem = std::string("quick_check failed: ") + sqlite3_errmsg(db);
+        r.problem = "quick_check: " + answer;
     }
-    sqlite3_finalize(st);
-    st = nullptr;
-    if (r.sound) {
-        // An empty file (killed before its first transaction) has no table yet.
-        bool haveTable = false;
-        if (sqlite3_prepare_v2(db,
-                               "SELECT 1 FROM sqlite_master WHERE type='table' AND "
-                               "name='preferences'",
-                               -1, &st, nullptr) == SQLITE_OK)
-            haveTable = sqlite3_step(st) == SQLITE_ROW;
-        sqlite3_finalize(st);
-        st = nullptr;
-        if (haveTable &&
-            sqlite3_prepare_v2(db,
-                               "SELECT coalesce(svalue, ivalue, fvalue) FROM preferences "
-                               "WHERE key = ?1",
-                               -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, kCounterKey, -1, SQLITE_STATIC);
-            if (sqlite3_step(st) == SQLITE_ROW) r.counter = sqlite3_column_double(st, 0);
-        }
-        sqlite3_finalize(st);
+    // An empty file (killed before its first transaction) has no table yet.
+    if (r.sound && HasTable(db, "preferences")) {
+        r.counter = StoredNumber(db, kCounterKey).value_or(0);
+        for (const char* key : kCommitNumbers)
+            if (auto v = StoredNumber(db, key)) r.numbers[key] = *v;
+        r.firstChickensGiven = StoredNumber(db, "hasCreateDefChicken").value_or(0) == 1;
+        r.farm = StoredFarm(db);
     }
     sqlite3_close(db);
     return r;
 }
 
+std::vector<int> Types(const Json& list) {
+    std::vector<int> types;
+    if (list.is_array())
+        for (const Json& r : list)
+            types.push_back(r.is_object() ? r.value("Type", 0) : r.is_number() ? r.get<int>() : 0);
+    return types;
+}
+
+std::vector<std::pair<int, double>> Eggs(const Json& list) {
+    std::vector<std::pair<int, double>> eggs;
+    if (list.is_array())
+        for (const Json& r : list)
+            if (r.is_object()) eggs.emplace_back(r.value("Type", 0), r.value("Value", 0.0));
+    return eggs;
+}
+
+// One commit on its own: every chicken bought is out (created, apart from the three first ones
+// and those merges made) or still waiting to hatch, and the first-start flag never goes
+// without the farm it gave. "" when it holds.
+std::string Inconsistency(const StoreReading& r) {
+    if (r.firstChickensGiven && !r.farm) return "the first-start flag is stored without a farm";
+    if (!r.farm) return {};
+    auto number = [&](const char* key) {
+        auto it = r.numbers.find(key);
+        return it == r.numbers.end() ? 0.0 : it->second;
+    };
+    double bought = number("TotalHatchBuyCount");
+    double waiting = static_cast<double>(Types(r.farm->value("hatching", Json::array())).size());
+    double hatched = number("TotalCreateChickenCount") - 3 - number("total merge count");
+    if (bought != waiting + hatched) {
+        std::ostringstream s;
+        s << "the save is not one commit: " << bought << " chickens bought, but " << hatched
+          << " hatched and " << waiting << " waiting in the saved farm";
+        return s.str();
+    }
+    return {};
+}
+
 // A store with the first farm hand already hired, so that the farm earns on its own: eggs are
-// carried to the box, boxes trucked off, coins and task counts rise without any input.
+// carried to the box, boxes trucked off, coins and task counts rise without any input. A few
+// coins let the first purchases go through.
 bool SeedStore(const fs::path& file) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
               sqlite3_exec(db,
                            "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
                            "NOT NULL, ivalue INTEGER, fvalue, svalue TEXT) WITHOUT ROWID;"
-                           "INSERT INTO preferences VALUES ('worker_Id0', 0, 1, NULL, NULL);",
+                           "INSERT INTO preferences VALUES ('worker_Id0', 0, 1, NULL, NULL);"
+                           "INSERT INTO preferences VALUES ('GameCoin', 2, NULL, NULL, '5000');",
                            nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;
@@ -381,12 +478,14 @@ std::vector<std::string> SaveComplaints(const fs::path& errorFile) {
     return found;
 }
 
-// Script lines the game refused (other than those of systems still being built).
+// Script lines the game refused (other than those of systems still being built, and taps and
+// clicks that a window in the way may refuse).
 std::vector<std::string> ScriptErrors(const fs::path& errorFile) {
     std::vector<std::string> found;
     std::ifstream in(errorFile);
     for (std::string line; std::getline(in, line);)
-        if (line.rfind("error: ", 0) == 0 && line.find("not available yet") == std::string::npos)
+        if (line.rfind("error: ", 0) == 0 && line.find("not available yet") == std::string::npos &&
+            line.rfind("error: click ", 0) != 0 && line.rfind("error: tapw ", 0) != 0)
             found.push_back(line);
     return found;
 }
@@ -405,7 +504,8 @@ std::string ClockAt(double seconds) {
 
 // --- the test ---------------------------------------------------------------------------------
 
-enum class KillMoment { Flush, Step, Idle };
+enum class KillMoment { Flush, Step, Idle, Buy, Gift, Quit };
+constexpr int kMoments = 6;
 
 class CrashCheck {
   public:
@@ -418,12 +518,14 @@ class CrashCheck {
     int Run() {
         auto began = SteadyClock::now();
         if (!SeedStore(data_ / kPrefsFile)) Fail("cannot write the first store");
+        // A share of every kind, the rest inside long steps.
         std::vector<KillMoment> moments;
-        int flushKills = std::max(1, kills_ * 2 / 5), idleKills = std::max(1, kills_ / 6);
-        for (int i = 0; i < kills_; ++i)
-            moments.push_back(i < flushKills               ? KillMoment::Flush
-                              : i < flushKills + idleKills ? KillMoment::Idle
-                                                           : KillMoment::Step);
+        int share = std::max(1, kills_ / 8);
+        for (KillMoment m : {KillMoment::Flush, KillMoment::Flush, KillMoment::Idle,
+                             KillMoment::Buy, KillMoment::Gift, KillMoment::Quit})
+            for (int i = 0; i < share && static_cast<int>(moments.size()) < kills_; ++i)
+                moments.push_back(m);
+        while (static_cast<int>(moments.size()) < kills_) moments.push_back(KillMoment::Step);
         std::shuffle(moments.begin(), moments.end(), random_);
 
         for (int i = 0; i < kills_ && failures_.empty(); ++i)
@@ -439,8 +541,10 @@ class CrashCheck {
         std::printf(
             "crash_check: kills right after a focus loss: %d (%d before it had answered, so "
             "inside the flush or the snapshot writes; %d left a half-written snapshot), "
-            "during steps: %d, while idle: %d\n",
-            killsIn_[0], flushInside_, tempLeft_, killsIn_[1], killsIn_[2]);
+            "during steps: %d, while idle: %d, after a purchase: %d, after opening a gift: %d, "
+            "during a quit: %d; %d purchases and %d gifts opened seen in commits\n",
+            killsIn_[0], flushInside_, tempLeft_, killsIn_[1], killsIn_[2], killsIn_[3],
+            killsIn_[4], killsIn_[5], maxBought_, giftsOpened_);
         std::printf(
             "crash_check: largest loss %.1f s of play by the stored play-time counter, %.1f s by "
             "the values in state (allowed: 30 s between flushes and a frame, and the counter "
@@ -503,6 +607,58 @@ class CrashCheck {
         return std::nullopt;
     }
 
+    // The farm and coins of a first state against the store's last commit: the saved chickens
+    // in their order (hatchlings it saved may already be coming out behind them), the saved
+    // eggs, the saved coins. Without a saved farm the start is a first start. "" when they
+    // match.
+    std::string FarmDiffers(const Farm& shown, const Observation& now) const {
+        std::vector<int> chickens{1, 1, 1};
+        std::vector<std::pair<int, double>> eggs;
+        std::vector<int> hatching;
+        if (commit_.farm) {
+            chickens = Types(commit_.farm->value("chickens", Json::array()));
+            eggs = Eggs(commit_.farm->value("eggs", Json::array()));
+            hatching = Types(commit_.farm->value("hatching", Json::array()));
+        }
+        if (shown.chickens.size() < chickens.size() ||
+            !std::equal(chickens.begin(), chickens.end(), shown.chickens.begin()))
+            return "chickens " + Describe(shown.chickens) + ", saved " + Describe(chickens);
+        std::vector<int> rest(shown.chickens.begin() + static_cast<long>(chickens.size()),
+                              shown.chickens.end());
+        std::sort(rest.begin(), rest.end());
+        std::sort(hatching.begin(), hatching.end());
+        if (!std::includes(hatching.begin(), hatching.end(), rest.begin(), rest.end()))
+            return "chickens " + Describe(shown.chickens) + ", saved " + Describe(chickens) +
+                   " with " + Describe(hatching) + " to hatch";
+        if (shown.eggs.size() < eggs.size() ||
+            !std::equal(eggs.begin(), eggs.end(), shown.eggs.begin()))
+            return Describe(shown.eggs) + ", saved " + Describe(eggs);
+        std::vector<int> gifts;
+        double boxed = 0;
+        if (commit_.farm) {
+            gifts = Types(commit_.farm->value("gifts", Json::array()));
+            for (const auto& e : Eggs(commit_.farm->value("boxEggs", Json::array())))
+                boxed += e.second;
+            for (const Json& box : commit_.farm->value("packedBoxes", Json::array()))
+                for (const auto& e : Eggs(box)) boxed += e.second;
+        }
+        if (now.gifts != gifts)
+            return "gifts " + Describe(now.gifts) + ", saved " + Describe(gifts);
+        std::ostringstream s;
+        if (now.boxValue && std::fabs(*now.boxValue - boxed) > 1e-9 * std::max(1.0, boxed)) {
+            s << "eggs worth " << *now.boxValue << " in boxes, saved " << boxed;
+            return s.str();
+        }
+        if (auto it = commit_.numbers.find("GameCoin"); it != commit_.numbers.end()) {
+            double slack = 1e-12 * std::max(1.0, std::fabs(it->second));
+            if (!now.coins || std::fabs(*now.coins - it->second) > slack) {
+                s << "coins " << now.coins.value_or(-1) << ", saved " << it->second;
+                return s.str();
+            }
+        }
+        return {};
+    }
+
     // The first state of a run against what the last one left on disk.
     bool CheckRestart(const Observation& now) {
         std::string who = "run " + std::to_string(runs_);
@@ -535,30 +691,8 @@ class CrashCheck {
         }
 
         if (now.farm) {
-            std::vector<Farm> allowed = savedFarms_;
-            if (allowed.empty()) allowed.push_back({});  // never saved: an empty farm
-            const Farm* chickensFrom = nullptr;
-            const Farm* eggsFrom = nullptr;
-            for (const Farm& f : allowed) {
-                // The first start gives three chickens of the first type, also after a crash
-                // that came before its flag was stored.
-                std::vector<int> withFirst = f.chickens;
-                withFirst.insert(withFirst.end(), {1, 1, 1});
-                if (f.chickens == now.farm->chickens ||
-                    (!firstChickensStored_ && withFirst == now.farm->chickens))
-                    chickensFrom = &f;
-                if (f.eggs == now.farm->eggs) eggsFrom = &f;
-            }
-            if (!chickensFrom)
-                return Fail(who + " restored chickens " + Describe(now.farm->chickens) +
-                            ", not a saved farm (last saved " + Describe(allowed.back().chickens) +
-                            ")");
-            if (!eggsFrom)
-                return Fail(who + " restored " + Describe(now.farm->eggs) +
-                            ", not a saved farm (last saved " + Describe(allowed.back().eggs) +
-                            ")");
-            // From here on the files are known.
-            savedFarms_ = {Farm{chickensFrom->chickens, eggsFrom->eggs}};
+            if (std::string why = FarmDiffers(*now.farm, now); !why.empty())
+                return Fail(who + " did not show the last commit: " + why);
         }
         return true;
     }
@@ -575,16 +709,30 @@ class CrashCheck {
             } else if (pick < 75) {
                 if (!FocusOff()) return false;
                 o = Command("focus on");
-            } else if (pick < 85) {
+            } else if (pick < 80) {
                 o = Command("pause on");
                 if (o) MarkFlushed(*o);
                 if (o) o = Command("pause off");
+            } else if (pick < 88) {
+                o = Command(kBuy);
+            } else if (pick < 92 && !run_.history.back().giftXZ.empty()) {
+                o = Command(OpenGift());
             } else {
                 o = Command(PlayerMove());
             }
             if (!o) return Fail("run " + std::to_string(runs_) + " stopped answering");
         }
         return true;
+    }
+
+    static constexpr const char* kBuy = "click MainWindow Root/BG/Buttons/BtnEgg";
+
+    std::string OpenGift() {
+        const auto& spots = run_.history.back().giftXZ;
+        const auto& g = spots[static_cast<size_t>(Uniform(0, static_cast<int>(spots.size()) - 1))];
+        std::ostringstream s;
+        s << "tapw " << g.first << ' ' << g.second;
+        return s.str();
     }
 
     // A move of the player that spends nothing: a slide from one egg to another, collecting
@@ -645,14 +793,12 @@ class CrashCheck {
         if (!o) return Fail("run " + std::to_string(runs_) + " stopped answering at focus off");
         flushWall_ = Seconds(SteadyClock::now() - began);
         MarkFlushed(*o);
-        if (o->farm) savedFarms_ = {*o->farm};
         return true;
     }
 
     // The answer came after a flush: the store holds these values.
     void MarkFlushed(const Observation& o) {
         run_.flushedAt.push_back(run_.history.size() - 1);
-        firstChickensStored_ = true;
         StoreReading r = ReadStore(data_ / kPrefsFile);
         if (!r.sound) {
             Fail("the preference file is damaged after a flush: " + r.problem);
@@ -674,17 +820,13 @@ class CrashCheck {
     void PlayAndKill(KillMoment moment) {
         if (!StartRun()) return;
         if (!Play(Uniform(3, 10))) return;
-        const Observation lastAnswered = run_.history.back();
-        std::optional<Farm> inFlight;
         double inFlightSeconds = 0;
         switch (moment) {
-            case KillMoment::Flush: {
-                // Somewhere inside the flush and the two snapshot writes, or just after.
-                inFlight = lastAnswered.farm;
+            case KillMoment::Flush:
+                // Somewhere inside the flush and the snapshot export, or just after.
                 child_->Send("focus off\nstate\n");
                 child_->DrainFor(Real(0, 1.3 * flushWall_));
                 break;
-            }
             case KillMoment::Step: {
                 inFlightSeconds = Real(20, 70);
                 int answers = 0;
@@ -692,12 +834,29 @@ class CrashCheck {
                 child_->DrainFor(Real(0, 1.1 * inFlightSeconds * wallPerGameSecond_));
                 break;
             }
+            case KillMoment::Buy:
+                // The purchase, then a flush at some point after it, or none.
+                child_->Send(std::string(kBuy) + "\nstep 0.5\nfocus off\nstate\n");
+                child_->DrainFor(Real(0, 0.002 + 1.5 * flushWall_ + 30 * wallPerGameSecond_));
+                break;
+            case KillMoment::Gift:
+                if (!run_.history.back().giftXZ.empty()) {
+                    child_->Send(OpenGift() + "\nfocus off\nstate\n");
+                    child_->DrainFor(Real(0, 0.002 + 1.5 * flushWall_));
+                }
+                break;
+            case KillMoment::Quit:
+                child_->Send("quit\n");
+                child_->DrainFor(Real(0, 1.5 * flushWall_));
+                break;
             case KillMoment::Idle:
                 break;
         }
         child_->Kill();
         int status = child_->Reap();
-        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL)
+        // A quit may have finished before the kill.
+        bool quitFirst = moment == KillMoment::Quit && WIFEXITED(status);
+        if (!quitFirst && (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL))
             Fail("run " + std::to_string(runs_) + " ended by itself (status " +
                  std::to_string(status) + ") before the kill");
         ++killsDone_;
@@ -706,17 +865,12 @@ class CrashCheck {
         bool answered = false;
         while (auto o = ReadState()) answered = true;
         if (moment == KillMoment::Flush && !answered) ++flushInside_;
-        if (answered && moment == KillMoment::Flush) {
-            MarkFlushed(run_.history.back());
-            if (run_.history.back().farm) savedFarms_ = {*run_.history.back().farm};
-            inFlight.reset();
-        }
-        if (inFlight) savedFarms_.push_back(*inFlight);
-        // A temporary file from this run: the kill came in the middle of a snapshot write.
+        if (answered && moment == KillMoment::Flush) MarkFlushed(run_.history.back());
+        // A temporary file from this run: the kill came in the middle of a snapshot export.
         bool tempLeft = false;
         for (const auto& entry : fs::directory_iterator(data_))
-            tempLeft |=
-                entry.path().extension() == ".tmp" && entry.last_write_time() >= run_.startedAt;
+            tempLeft |= entry.path().filename().string().find(".tmp-") != std::string::npos &&
+                        entry.last_write_time() >= run_.startedAt;
         tempLeft_ += tempLeft;
         AfterRun(inFlightSeconds);
     }
@@ -730,6 +884,16 @@ class CrashCheck {
             Fail("run " + std::to_string(runs_) +
                  " left a damaged preference file: " + stored.problem);
         }
+        if (std::string why = Inconsistency(stored); !why.empty())
+            Fail("run " + std::to_string(runs_) + " left a save that does not add up: " + why);
+        if (auto it = stored.numbers.find("TotalHatchBuyCount"); it != stored.numbers.end())
+            maxBought_ = std::max(maxBought_, static_cast<int>(it->second));
+        if (stored.farm) {
+            size_t gifts = Types(stored.farm->value("gifts", Json::array())).size();
+            if (gifts < lastGifts_) giftsOpened_ += static_cast<int>(lastGifts_ - gifts);
+            lastGifts_ = gifts;
+        }
+        commit_ = stored;
         // The counter adds one for every second of play at the frame lengths used here, so it
         // tells how much play the stored values are behind (to within the second it counts).
         auto [anchorT, anchorCount] = run_.anchors.back();
@@ -760,7 +924,6 @@ class CrashCheck {
         for (size_t i = run_.launchedAt; i < run_.history.size(); ++i)
             if (run_.history[i].t <= last.t - kFlushGap)
                 guaranteed = std::max(guaranteed.value_or(i), i);
-        if (last.t > kFlushGap) firstChickensStored_ = true;
         if (guaranteed) previous_ = run_.history[*guaranteed];
         lastRunHistory_ = run_.history;
         totalPlay_ += last.t + inFlightSeconds;
@@ -778,7 +941,6 @@ class CrashCheck {
             Fail("the game did not close cleanly (status " + std::to_string(status) + ")");
             return;
         }
-        if (last.farm) savedFarms_ = {*last.farm};
         AfterRun(0);
         mustMatch_ = last;
     }
@@ -826,14 +988,15 @@ class CrashCheck {
     std::optional<Observation> previous_;   // at least these values are stored
     std::optional<Observation> mustMatch_;  // after a clean quit: exactly these
     std::vector<Observation> lastRunHistory_;
-    std::vector<Farm> savedFarms_;  // what the two snapshot files may hold
-    bool firstChickensStored_ = false;
+    StoreReading commit_;  // what the store held when the last run ended
+    int maxBought_ = 0, giftsOpened_ = 0;
+    size_t lastGifts_ = 0;
 
     double wallPerGameSecond_ = 0.001;
     double flushWall_ = 0.002;
     int runs_ = 0, restarts_ = 0, killsDone_ = 0, corruptSaves_ = 0, tempLeft_ = 0;
     int flushInside_ = 0;
-    int killsIn_[3] = {0, 0, 0};
+    int killsIn_[kMoments] = {};
     double totalPlay_ = 0, maxCounterLoss_ = 0, maxStateLoss_ = 0;
     std::vector<std::string> failures_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -112,6 +114,19 @@ TEST(JsonlAnalyticsTest, AFileThatCannotBeOpenedDropsEventsWithOneError) {
     EXPECT_EQ(analytics.written(), 0);
     EXPECT_TRUE(log.Contains("analytics: cannot open"));
     EXPECT_EQ(log.All().find("cannot open"), log.All().rfind("cannot open"));
+}
+
+TEST(JsonlAnalyticsTest, ALinkPlantedAsTheFileIsNotWrittenThrough) {
+    testing::TempFolder folder;
+    testing::CapturedLog log;
+    testing::WriteBytes(folder.File("precious"), "keep");
+    std::filesystem::create_symlink(folder.File("precious"), folder.File("analytics.jsonl"));
+    JsonlAnalytics analytics(folder.File("analytics.jsonl"));
+    analytics.Start(true, nullptr);
+    analytics.DesignEvent("a");
+    EXPECT_EQ(analytics.written(), 0);
+    EXPECT_EQ(testing::ReadBytes(folder.File("precious")), "keep");
+    EXPECT_TRUE(log.Contains("symbolic link")) << log.All();
 }
 
 }  // namespace

@@ -32,16 +32,18 @@ void ChickenMgr::Init() {
     produce_.FindBoxes(*gameObject());
     population_.CreateRecords();
 
+    // The farm is saved with every flush of the stored values (no shut-down handler of its own).
     ReadData();
-    Send::RegisterMsg(SendType::ShutDown, this, &ChickenMgr::OnShutDown);
-
-    if (!hasCreateDefChicken().Value())
+    // Once per installation, and never on top of a farm that was found, shown or not.
+    if (!hasCreateDefChicken().Value() && !snapshot_.FoundFarm())
         population_.CreateDefaultChickens();
     else if (GuideData* merge = GuideMgr::Instance().GetGuideData(GuideId::Merge);
              merge && merge->GuideState() == State::NotStart)
         // Quit before the first merge (a running step loads as not started): the flock
         // stands still until the step completes, so the lesson comes again.
         population_.ScheduleMergeGuide();
+    if (!hasCreateDefChicken().Value() && snapshot_.FoundFarm())
+        hasCreateDefChicken().SetValue(true);
 
     RefreshBoxValue();
     if (RewardMgr* rewards = RewardMgr::InstanceOrNull(); rewards && rewards->isInit()) {
@@ -57,12 +59,11 @@ void ChickenMgr::Init() {
 }
 
 void ChickenMgr::OnDestroy() {
+    snapshot_.StopSaving();
     if (RewardMgr* rewards = RewardMgr::InstanceOrNull(); rewards && rewards->isInit())
         if (RewardData* autoCollect = rewards->GetRewardData(RewardType::AutoCollect))
             autoCollect->RewardAdd.Remove(this, &ChickenMgr::OnStartAutoCollect);
     if (Send* bus = Send::InstanceOrNull()) {
-        bus->BaseUnregisterMsg(SendType::ShutDown,
-                               engine::CallbackId::Of(this, &ChickenMgr::OnShutDown));
         bus->BaseUnregisterMsg(SendType::ChickenUpgrade,
                                engine::CallbackId::Of(this, &ChickenMgr::OnChickenUpgrade));
     }
@@ -74,10 +75,6 @@ void ChickenMgr::Tick() {
 
 void ChickenMgr::OnChickenUpgrade(const MsgPayload& /*payload*/) {
     RefreshEarnPerSec();
-}
-
-void ChickenMgr::OnShutDown(const MsgPayload& /*payload*/) {
-    SaveData();
 }
 
 engine::Quat ChickenMgr::FacingRotation() {

@@ -185,12 +185,25 @@ class ChickenMgr : public SingletonComponent<ChickenMgr> {
     void SaveData() { snapshot_.SaveData(); }
     void ReadData() { snapshot_.ReadData(); }
     void ReadContent(const SceneData& d) { snapshot_.ReadContent(d); }
-    void OnShutDown(const MsgPayload& payload);
 
     // Quiet removals for objects being destroyed (no messages, nothing refreshed).
-    void Forget(ChickenEntity* entity) { population_.Forget(entity); }
-    void Forget(Gift* gift) { population_.Forget(gift); }
-    void Forget(EggBox* box) { produce_.Forget(box); }
+    // Any of them means the World is ending, so the farm is no longer saved from here on.
+    void Forget(ChickenEntity* entity) {
+        snapshot_.Freeze();
+        population_.Forget(entity);
+    }
+    void Forget(Gift* gift) {
+        snapshot_.Freeze();
+        population_.Forget(gift);
+    }
+    void Forget(EggBox* box) {
+        snapshot_.Freeze();
+        produce_.Forget(box);
+    }
+    void Forget(EggEntity* egg) {
+        snapshot_.Freeze();
+        produce_.RemoveCoopEgg(egg);
+    }
     // The rotation world-space labels take to face the viewer: the main camera's this frame.
     engine::Quat FacingRotation();
 

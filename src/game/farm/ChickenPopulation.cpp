@@ -254,13 +254,17 @@ void ChickenPopulation::HatchChicken() {
     engine::Ref<ChickenMgr> self(&owner_);
     for (size_t i = 0; i < readyToCreate_.size(); ++i) {
         int type = readyToCreate_[i];
-        TimerUpdate::Instance().AddTimer(static_cast<float>(i) * ChickenMgr::kHatchInterval,
-                                         [self, type] {
-                                             ChickenMgr* mgr = self.Get();
-                                             if (!mgr) return;
-                                             mgr->CreateChicken(type);
-                                             AddTo(mgr->TotalCreateChickenCount(), 1);
-                                         });
+        hatching_.push_back(type);
+        TimerUpdate::Instance().AddTimer(
+            static_cast<float>(i) * ChickenMgr::kHatchInterval, [self, type] {
+                ChickenMgr* mgr = self.Get();
+                if (!mgr) return;
+                auto& queue = mgr->population().hatching_;
+                if (auto it = std::find(queue.begin(), queue.end(), type); it != queue.end())
+                    queue.erase(it);
+                mgr->CreateChicken(type);
+                AddTo(mgr->TotalCreateChickenCount(), 1);
+            });
     }
     // Emptied before the timers run, so the hatchlings no longer count against the cap.
     readyToCreate_.clear();
@@ -270,15 +274,18 @@ void ChickenPopulation::HatchChicken() {
 void ChickenPopulation::CreateFreeChickenBox() {
     if (IsChickenFull()) return;
     int type = std::clamp(highestType_->Value() - 5, 1, ChickenMgr::MaxType);
-    engine::Vec3 pos = GetCreatePosition();
+    if (RestoreGift(type, GetCreatePosition())) SendCountChange();
+}
+
+Gift* ChickenPopulation::RestoreGift(int type, const engine::Vec3& pos) {
     engine::GameObject* o = ObjectPool::Instance().Get("", "Gift", pos, engine::Quat(1, 0, 0, 0));
-    if (!o) return;
+    if (!o) return nullptr;
     auto* gift = o->GetComponent<Gift>();
     if (!gift) gift = o->AddComponent<Gift>();
     gift->Init(type);
     gift->Drop(pos);
     gifts_.push_back(gift);
-    SendCountChange();
+    return gift;
 }
 
 void ChickenPopulation::OpenFreeChickenBox(Gift* gift) {

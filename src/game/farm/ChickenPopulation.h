@@ -57,6 +57,8 @@ class ChickenPopulation {
 
     const std::vector<ChickenEntity*>& chickens() const { return chickens_; }
     const std::vector<int>& readyToCreate() const { return readyToCreate_; }
+    // Bought chickens whose hatch timers have not run yet; the save keeps them.
+    const std::vector<int>& hatching() const { return hatching_; }
     const std::vector<Gift*>& gifts() const { return gifts_; }
     const std::vector<engine::Ref<engine::GameObject>>& createPosList() const {
         return createPosList_;
@@ -78,6 +80,8 @@ class ChickenPopulation {
     void HatchChicken();
 
     void CreateFreeChickenBox();
+    // A saved gift put back where it lay; no capacity test. Null without a "Gift" template.
+    Gift* RestoreGift(int type, const engine::Vec3& pos);
     void OpenFreeChickenBox(Gift* gift);
     float freeChickenTimer() const { return freeChickenTimer_; }
     float freeInter() const { return freeInter_; }
@@ -98,6 +102,7 @@ class ChickenPopulation {
 
     std::vector<ChickenEntity*> chickens_;
     std::vector<int> readyToCreate_;
+    std::vector<int> hatching_;
     std::vector<Gift*> gifts_;
     std::vector<engine::Ref<engine::GameObject>> createPosList_;
     std::vector<engine::Collider*> hits_;

@@ -89,8 +89,8 @@ void EggEntity::Clear() {
 }
 
 void EggEntity::OnDestroy() {
-    // Only the floor list is told: at the end of a World nothing else may be reached.
-    if (auto* mgr = ChickenMgr::InstanceOrNull()) mgr->RemoveCoopEgg(this);
+    // Only the manager is told: at the end of a World nothing else may be reached.
+    if (auto* mgr = ChickenMgr::InstanceOrNull()) mgr->Forget(this);
 }
 
 }  // namespace game

@@ -157,6 +157,7 @@ void FarmProduce::DoCollectEgg(EggEntity* egg) {
     et.SetLocalScale(engine::Vec3(1.f));
     engine::Ref<EggEntity> flying = egg;
     engine::Ref<ChickenMgr> self(&owner_);
+    flying_.push_back(flying);
     engine::TweenPath(et, std::move(points), kCollectFlyTime, kPathResolution)
         .OnComplete([flying, self] {
             EggEntity* egg = flying.Get();
@@ -166,12 +167,32 @@ void FarmProduce::DoCollectEgg(EggEntity* egg) {
 }
 
 void FarmProduce::ArriveInBox(EggEntity* egg) {
+    std::erase_if(flying_, [egg](const engine::Ref<EggEntity>& f) { return f.Get() == egg; });
     PlayPooledEffect("Particle", "FX_money", egg->transform().position(), kMoneyFxLife);
+    PutInBox(egg);
+    RefreshBoxValue();
+}
+
+void FarmProduce::PutInBox(EggEntity* egg) {
     EggBox* box = curEggBox_.Get();
     if (!box) return;
     box->AddEgg(egg);
     if (box->IsFull()) PackCurEggBox();
-    RefreshBoxValue();
+}
+
+bool FarmProduce::RestoreBoxedEgg(int type, double value) {
+    EggBox* box = curEggBox_.Get();
+    if (!box) return false;
+    engine::GameObject* o =
+        ObjectPool::Instance().Get("Product", Utility::Text::Format("Egg_{0}", type),
+                                   box->transform().position(), engine::Quat(1, 0, 0, 0));
+    if (!o) return false;
+    auto* egg = o->GetComponent<EggEntity>();
+    if (!egg) egg = o->AddComponent<EggEntity>();
+    egg->Init(type, value, false);
+    egg->EnableCollider(false);
+    PutInBox(egg);
+    return true;
 }
 
 void FarmProduce::OnStartAutoCollect(double /*added*/) {

@@ -65,11 +65,19 @@ class FarmProduce {
     std::string CoinString(double coin) const;
     std::string CoinString(std::string_view prefix, double coin, std::string_view suffix) const;
 
+    // Eggs collected from the floor and still flying into the box.
+    const std::vector<engine::Ref<EggEntity>>& flyingEggs() const { return flying_; }
+    // A saved boxed egg put straight into the open box (packing it when full). False without
+    // an "Egg_{type}" template.
+    bool RestoreBoxedEgg(int type, double value);
+
   private:
     void ArriveInBox(EggEntity* egg);
+    void PutInBox(EggEntity* egg);
 
     ChickenMgr& owner_;
     std::vector<EggEntity*> coopEggs_;
+    std::vector<engine::Ref<EggEntity>> flying_;
     engine::Ref<EggBox> curEggBox_;
     std::vector<engine::Ref<engine::GameObject>> eggPosList_;
     std::vector<EggBox*> eggBoxList_;

@@ -19,8 +19,15 @@ void WriteFarmState(nlohmann::json& state) {
     state["chickenCount"] = mgr->ChickenCount();
     state["hatchQueue"] = mgr->readyToCreateChicken();
     nlohmann::json gifts = nlohmann::json::array();
-    for (const Gift* g : mgr->giftList()) gifts.push_back(g->Type);
+    nlohmann::json giftSpots = nlohmann::json::array();
+    for (const Gift* g : mgr->giftList()) {
+        gifts.push_back(g->Type);
+        engine::Vec3 p = g->transform().position();
+        giftSpots.push_back({{"type", g->Type}, {"x", p.x}, {"z", p.z}, {"landed", g->Landed()}});
+    }
     state["gifts"] = std::move(gifts);
+    state["giftSpots"] = std::move(giftSpots);
+    state["hatching"] = mgr->population().hatching();
 
     nlohmann::json chickens = nlohmann::json::array();
     for (const ChickenEntity* c : mgr->allChickenEntityList()) {

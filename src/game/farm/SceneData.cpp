@@ -5,11 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "game/core/TextFormat.h"
-#include "game/farm/ChickenEntity.h"
-#include "game/farm/EggEntity.h"
 
 namespace game {
 
@@ -18,10 +15,6 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr int kMinType = 1;
-constexpr int kMaxType = 20;
-// More records than this are not a farm any more: the rest of the file is skipped.
-constexpr size_t kMaxChickenRecords = 200;
-constexpr size_t kMaxEggRecords = 1000;
 // Tenths of a unit: a farm is far smaller than this.
 constexpr long long kMaxTenths = 1000000;
 
@@ -39,8 +32,10 @@ Json ToJson(const MyVector3& v) {
     return j;
 }
 
+}  // namespace
+
 // A whole number within limits; false for anything else (text, fractions, non-finite).
-bool ReadInt(const nlohmann::json& j, const char* key, long long limit, int& out) {
+bool ReadRecordInt(const nlohmann::json& j, const char* key, long long limit, int& out) {
     auto it = j.find(key);
     if (it == j.end()) return false;
     long long v = 0;
@@ -63,15 +58,17 @@ bool ReadInt(const nlohmann::json& j, const char* key, long long limit, int& out
     return true;
 }
 
-bool ReadVector(const nlohmann::json& j, const char* key, MyVector3& out) {
+bool ReadRecordVector(const nlohmann::json& j, const char* key, MyVector3& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_object()) return false;
-    return ReadInt(*it, "X", kMaxTenths, out.X) && ReadInt(*it, "Y", kMaxTenths, out.Y) &&
-           ReadInt(*it, "Z", kMaxTenths, out.Z);
+    return ReadRecordInt(*it, "X", kMaxTenths, out.X) &&
+           ReadRecordInt(*it, "Y", kMaxTenths, out.Y) && ReadRecordInt(*it, "Z", kMaxTenths, out.Z);
 }
 
+namespace {
+
 bool ReadType(const nlohmann::json& j, int& out) {
-    return ReadInt(j, "Type", 1000000, out) && out >= kMinType && out <= kMaxType;
+    return ReadRecordInt(j, "Type", kMaxSavedType, out) && out >= kMinType;
 }
 
 // The "target" array of a snapshot text; null (logged) when there is none.
@@ -92,12 +89,6 @@ const nlohmann::json* TargetOf(const nlohmann::json& doc, const std::string& fil
     return &*it;
 }
 
-nlohmann::json ParseText(const std::string& text) {
-    std::string_view body = text;
-    if (body.size() >= 3 && body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
-    return nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-}
-
 void ReportSkipped(const std::string& fileName, size_t skipped, size_t total) {
     if (skipped == 0) return;
     engine::Log::Warning(Utility::Text::Format(
@@ -115,23 +106,12 @@ engine::Vec3 MyVector3::GetVector3() const {
             static_cast<float>(Z) / 10.f};
 }
 
-SceneData::SceneData(const std::vector<ChickenEntity*>& chickens,
-                     const std::vector<EggEntity*>& eggs) {
-    auto& cs = ChickSceneDatas.emplace();
-    cs.reserve(chickens.size());
-    for (const ChickenEntity* c : chickens) {
-        const engine::Transform& t = c->transform();
-        cs.push_back({c->Type(), MyVector3(t.position()), MyVector3(t.eulerAngles())});
-    }
-    auto& es = EggSceneDatas.emplace();
-    es.reserve(eggs.size());
-    for (const EggEntity* e : eggs) {
-        const engine::Transform& t = e->transform();
-        es.push_back({e->Type(), e->Value(), MyVector3(t.position()), MyVector3(t.eulerAngles())});
-    }
+nlohmann::json ParseJsonText(std::string_view body) {
+    if (body.size() >= 3 && body.substr(0, 3) == "\xEF\xBB\xBF") body.remove_prefix(3);
+    return nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
 }
 
-std::string SerializeChickens(const std::vector<ChickenSceneData>& list) {
+Json ChickenRecordsJson(const std::vector<ChickenSceneData>& list) {
     Json target = Json::array();
     for (const ChickenSceneData& c : list) {
         Json j = Json::object();
@@ -140,12 +120,10 @@ std::string SerializeChickens(const std::vector<ChickenSceneData>& list) {
         j["Rot"] = ToJson(c.Rot);
         target.push_back(std::move(j));
     }
-    Json doc = Json::object();
-    doc["target"] = std::move(target);
-    return doc.dump();
+    return target;
 }
 
-std::string SerializeEggs(const std::vector<EggSceneData>& list) {
+Json EggRecordsJson(const std::vector<EggSceneData>& list) {
     Json target = Json::array();
     for (const EggSceneData& e : list) {
         Json j = Json::object();
@@ -155,42 +133,32 @@ std::string SerializeEggs(const std::vector<EggSceneData>& list) {
         j["Rot"] = ToJson(e.Rot);
         target.push_back(std::move(j));
     }
-    Json doc = Json::object();
-    doc["target"] = std::move(target);
-    return doc.dump();
+    return target;
 }
 
-std::optional<std::vector<ChickenSceneData>> ParseChickens(const std::string& text,
-                                                           const std::string& fileName) {
-    nlohmann::json doc = ParseText(text);
-    const nlohmann::json* target = TargetOf(doc, fileName);
-    if (!target) return std::nullopt;
+std::vector<ChickenSceneData> ChickenRecords(const nlohmann::json& list, size_t limit,
+                                             size_t& skipped) {
     std::vector<ChickenSceneData> out;
-    size_t skipped = 0;
-    for (const nlohmann::json& r : *target) {
+    if (!list.is_array()) return out;
+    for (const nlohmann::json& r : list) {
         ChickenSceneData c;
-        if (out.size() >= kMaxChickenRecords || !r.is_object() || !ReadType(r, c.Type) ||
-            !ReadVector(r, "Pos", c.Pos) || !ReadVector(r, "Rot", c.Rot)) {
+        if (out.size() >= limit || !r.is_object() || !ReadType(r, c.Type) ||
+            !ReadRecordVector(r, "Pos", c.Pos) || !ReadRecordVector(r, "Rot", c.Rot)) {
             ++skipped;
             continue;
         }
         out.push_back(c);
     }
-    ReportSkipped(fileName, skipped, target->size());
     return out;
 }
 
-std::optional<std::vector<EggSceneData>> ParseEggs(const std::string& text,
-                                                   const std::string& fileName) {
-    nlohmann::json doc = ParseText(text);
-    const nlohmann::json* target = TargetOf(doc, fileName);
-    if (!target) return std::nullopt;
+std::vector<EggSceneData> EggRecords(const nlohmann::json& list, size_t limit, size_t& skipped) {
     std::vector<EggSceneData> out;
-    size_t skipped = 0;
-    for (const nlohmann::json& r : *target) {
+    if (!list.is_array()) return out;
+    for (const nlohmann::json& r : list) {
         EggSceneData e;
-        bool ok = out.size() < kMaxEggRecords && r.is_object() && ReadType(r, e.Type) &&
-                  ReadVector(r, "Pos", e.Pos) && ReadVector(r, "Rot", e.Rot);
+        bool ok = out.size() < limit && r.is_object() && ReadType(r, e.Type) &&
+                  ReadRecordVector(r, "Pos", e.Pos) && ReadRecordVector(r, "Rot", e.Rot);
         if (ok) {
             auto v = r.find("Value");
             ok = v != r.end() && v->is_number();
@@ -205,7 +173,45 @@ std::optional<std::vector<EggSceneData>> ParseEggs(const std::string& text,
         }
         out.push_back(e);
     }
-    ReportSkipped(fileName, skipped, target->size());
+    return out;
+}
+
+std::string SerializeChickens(const std::vector<ChickenSceneData>& list) {
+    Json doc = Json::object();
+    doc["target"] = ChickenRecordsJson(list);
+    return doc.dump();
+}
+
+std::string SerializeEggs(const std::vector<EggSceneData>& list) {
+    Json doc = Json::object();
+    doc["target"] = EggRecordsJson(list);
+    return doc.dump();
+}
+
+std::optional<std::vector<ChickenSceneData>> ParseChickens(const std::string& text,
+                                                           const std::string& fileName,
+                                                           bool* damaged) {
+    nlohmann::json doc = ParseJsonText(text);
+    const nlohmann::json* target = TargetOf(doc, fileName);
+    size_t skipped = 0;
+    std::vector<ChickenSceneData> out;
+    if (target) out = ChickenRecords(*target, kMaxChickenRecords, skipped);
+    if (target) ReportSkipped(fileName, skipped, target->size());
+    if (damaged) *damaged = !target || skipped > 0;
+    if (!target) return std::nullopt;
+    return out;
+}
+
+std::optional<std::vector<EggSceneData>> ParseEggs(const std::string& text,
+                                                   const std::string& fileName, bool* damaged) {
+    nlohmann::json doc = ParseJsonText(text);
+    const nlohmann::json* target = TargetOf(doc, fileName);
+    size_t skipped = 0;
+    std::vector<EggSceneData> out;
+    if (target) out = EggRecords(*target, kMaxEggRecords, skipped);
+    if (target) ReportSkipped(fileName, skipped, target->size());
+    if (damaged) *damaged = !target || skipped > 0;
+    if (!target) return std::nullopt;
     return out;
 }
 

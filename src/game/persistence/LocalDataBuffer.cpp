@@ -8,6 +8,7 @@
 #include "game/core/Singleton.h"
 #include "game/persistence/LocalDataBufferDriver.h"
 #include "game/persistence/PreferenceLink.h"
+#include "game/persistence/StoredRanges.h"
 
 namespace game {
 
@@ -18,6 +19,8 @@ struct LocalDataBuffer::Cache {
     std::unordered_map<std::string, std::string> stringDic;
     std::unordered_map<std::string, bool> boolDic;
     std::unordered_map<std::string, double> doubleDic;
+    engine::Callback<> beforeSave;
+    engine::Callback<bool> afterSave;
 };
 
 LocalDataBuffer::Cache& LocalDataBuffer::Use() {
@@ -48,8 +51,9 @@ V ReadThrough(std::unordered_map<std::string, V>& map, const platform::Preferenc
 
 int LocalDataBuffer::GetInt(const std::string& key, int defaultValue) {
     Cache& c = Use();
-    return ReadThrough(c.intDic, *c.store, key, defaultValue,
-                       [&] { return c.store->GetInt(key, defaultValue); });
+    return ReadThrough(c.intDic, *c.store, key, defaultValue, [&] {
+        return StoredRanges::Clamp(key, c.store->GetInt(key, defaultValue));
+    });
 }
 
 float LocalDataBuffer::GetFloat(const std::string& key, float defaultValue) {
@@ -76,7 +80,8 @@ double LocalDataBuffer::GetDouble(const std::string& key, double defaultValue) {
         std::string text = c.store->GetString(key, DoubleToStorageText(defaultValue));
         // Amounts, counters and timers are finite; an infinity or NaN in a damaged save would
         // stick to every sum it enters.
-        if (auto value = TryParseDouble(text); value && std::isfinite(*value)) return *value;
+        if (auto value = TryParseDouble(text); value && std::isfinite(*value))
+            return StoredRanges::Clamp(key, *value);
         engine::Log::Warning("stored value of " + key + " is not a number: \"" + text +
                              "\"; using " + DoubleToText(defaultValue));
         return defaultValue;
@@ -106,13 +111,38 @@ bool LocalDataBuffer::HasKey(const std::string& key) {
 }
 
 void LocalDataBuffer::Flush(Cache& c) {
+    c.beforeSave.Invoke();
     platform::PreferenceStore& store = *c.store;
     for (const auto& [key, value] : c.intDic) store.SetInt(key, value);
     for (const auto& [key, value] : c.boolDic) store.SetInt(key, value ? 1 : 0);
     for (const auto& [key, value] : c.floatDic) store.SetFloat(key, value);
     for (const auto& [key, value] : c.stringDic) store.SetString(key, value);
     for (const auto& [key, value] : c.doubleDic) store.SetString(key, DoubleToStorageText(value));
-    store.Flush();
+    bool committed = store.Flush();
+    c.afterSave.Invoke(committed);
+}
+
+std::optional<std::string> LocalDataBuffer::GetDocument(const std::string& name) {
+    return Use().store->GetDocument(name);
+}
+
+void LocalDataBuffer::SetDocument(const std::string& name, const std::string& text) {
+    Use().store->SetDocument(name, text);
+}
+
+void LocalDataBuffer::AddSaveHooks(const engine::CallbackId& id, std::function<void()> before,
+                                   std::function<void(bool)> after) {
+    Cache& c = Use();
+    if (before) c.beforeSave.Add(id, std::move(before));
+    if (after) c.afterSave.Add(id, std::move(after));
+}
+
+void LocalDataBuffer::RemoveSaveHooks(const engine::CallbackId& id) {
+    engine::World* world = engine::World::CurrentOrNull();
+    Cache* c = world ? world->FindService<Cache>() : nullptr;
+    if (!c) return;
+    c->beforeSave.Remove(id);
+    c->afterSave.Remove(id);
 }
 
 void LocalDataBuffer::SaveAll() {
@@ -123,6 +153,12 @@ void LocalDataBuffer::SaveAllIfUsed() {
     engine::World* world = engine::World::CurrentOrNull();
     if (!world) return;
     if (Cache* cache = world->FindService<Cache>()) Flush(*cache);
+}
+
+void LocalDataBuffer::SaveAtTeardown() {
+    engine::World* world = engine::World::CurrentOrNull();
+    Cache* cache = world ? world->FindService<Cache>() : nullptr;
+    if (cache && cache->beforeSave.Empty()) Flush(*cache);
 }
 
 void LocalDataBuffer::DeleteAll() {

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <concepts>
+#include <functional>
+#include <optional>
 #include <string>
+
+#include "engine/Callback.h"
 
 #include "game/core/TextFormat.h"
 
@@ -46,6 +50,21 @@ class LocalDataBuffer {
 
     // SaveAll when this World has used the cache; never starts it (for shut-down paths).
     static void SaveAllIfUsed();
+    // The flush of a World being torn down. Skipped while save hooks are registered: a half
+    // destroyed farm cannot be captured, and the values alone would not match the farm of the
+    // last save. The last full save (quit, focus loss) stands.
+    static void SaveAtTeardown();
+
+    // Documents of the store (the farm), read and set directly: a set is committed by the next
+    // SaveAll, together with every cached value.
+    static std::optional<std::string> GetDocument(const std::string& name);
+    static void SetDocument(const std::string& name, const std::string& text);
+
+    // Called at every SaveAll: before, to put documents in, and after the commit with whether
+    // it succeeded. Removed by the same id; removing is safe when the cache is gone.
+    static void AddSaveHooks(const engine::CallbackId& id, std::function<void()> before,
+                             std::function<void(bool committed)> after);
+    static void RemoveSaveHooks(const engine::CallbackId& id);
 
   private:
     struct Cache;

@@ -15,7 +15,7 @@ void LocalDataBufferDriver::OnDestroy() {
     if (auto* bus = Send::InstanceOrNull())
         bus->BaseUnregisterMsg(SendType::ShutDown,
                                engine::CallbackId::Of(this, &LocalDataBufferDriver::OnShutDown));
-    LocalDataBuffer::SaveAllIfUsed();
+    LocalDataBuffer::SaveAtTeardown();
 }
 
 void LocalDataBufferDriver::Update() {

@@ -1,11 +1,14 @@
 #include "game/persistence/LocalSave.h"
 
 #include "game/persistence/PreferenceLink.h"
+#include "game/persistence/StoredRanges.h"
 
 namespace game {
 
 int LocalSave::GetInt(const std::string& key, int defaultValue) {
-    return PreferenceLink::Store().GetInt(key, defaultValue);
+    auto& store = PreferenceLink::Store();
+    if (!store.HasKey(key)) return defaultValue;
+    return StoredRanges::Clamp(key, store.GetInt(key, defaultValue));
 }
 
 float LocalSave::GetFloat(const std::string& key, float defaultValue) {

@@ -82,11 +82,19 @@ void TopDataWindow::ClearMsg() {
 }
 
 void TopDataWindow::OnCoinChange(const double& coins) {
-    ui::SetText(txtCash_.Get(), ui::CoinString(coins));
+    ui::SetText(txtCash_.Get(), ui::CoinString(std::max(0.0, coins - flyingCoins_)));
 }
 
 void TopDataWindow::OnDiamondChange(const int& diamonds) {
-    ui::SetText(txtDiamond_.Get(), ui::DiamondString(diamonds));
+    long long shown = std::max(0LL, static_cast<long long>(diamonds) - flyingDiamonds_);
+    ui::SetText(txtDiamond_.Get(), ui::DiamondString(static_cast<int>(shown)));
+}
+
+void TopDataWindow::RefreshWallet() {
+    if (GameMgr* game = GameMgr::InstanceOrNull()) {
+        OnCoinChange(game->Coin().Value());
+        OnDiamondChange(game->Diamond().Value());
+    }
 }
 
 void TopDataWindow::RefreshLevelText() {
@@ -156,17 +164,31 @@ void TopDataWindow::OnGuideStateChange(const MsgPayload& payload) {
 
 void TopDataWindow::AddCoinReward(double coin) {
     if (cashProxy_) cashProxy_->ShowFly(transform().position(), kCoinFlyCount);
-    TimerUpdate::Instance().AddTimer(kRewardDelay, [coin] {
-        if (GameMgr* game = GameMgr::InstanceOrNull())
-            game->Coin().SetValue(game->Coin().Value() + coin);
+    GameMgr* game = GameMgr::InstanceOrNull();
+    if (!game) return;
+    flyingCoins_ += coin;
+    game->Coin().SetValue(game->Coin().Value() + coin);
+    engine::Ref<TopDataWindow> self(this);
+    TimerUpdate::Instance().AddTimer(kRewardDelay, [self, coin] {
+        if (TopDataWindow* w = self.Get()) {
+            w->flyingCoins_ = std::max(0.0, w->flyingCoins_ - coin);
+            w->RefreshWallet();
+        }
     });
 }
 
 void TopDataWindow::AddDiamondReward(int count) {
     if (diamondProxy_) diamondProxy_->ShowFly(transform().position(), count);
-    TimerUpdate::Instance().AddTimer(kRewardDelay, [count] {
-        if (GameMgr* game = GameMgr::InstanceOrNull())
-            game->Diamond().SetValue(game->Diamond().Value() + count);
+    GameMgr* game = GameMgr::InstanceOrNull();
+    if (!game) return;
+    flyingDiamonds_ += count;
+    game->Diamond().SetValue(game->Diamond().Value() + count);
+    engine::Ref<TopDataWindow> self(this);
+    TimerUpdate::Instance().AddTimer(kRewardDelay, [self, count] {
+        if (TopDataWindow* w = self.Get()) {
+            w->flyingDiamonds_ = std::max(0, w->flyingDiamonds_ - count);
+            w->RefreshWallet();
+        }
     });
 }
 

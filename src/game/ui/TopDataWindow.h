@@ -19,15 +19,16 @@ class Text;
 namespace game {
 
 // The strip along the top: coins, diamonds, level and experience. Coin and diamond rewards are
-// paid through it: icons fly into the counter and the wallet is credited a second later.
+// paid through it: the wallet is credited at once, so the next save holds them whatever
+// happens, while icons fly into the counter and the counter shows the amount a second later.
 class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
   public:
-    static constexpr float kRewardDelay = 1.0f;  // seconds from the call to the credit
+    static constexpr float kRewardDelay = 1.0f;  // seconds from the call to the counter moving
     static constexpr int kCoinFlyCount = 10;
 
-    // Pays coin one second from now.
+    // Pays coin now; the counter catches up one second from now.
     void AddCoinReward(double coin);
-    // Pays count diamonds one second from now.
+    // Pays count diamonds now; the counter catches up one second from now.
     void AddDiamondReward(int count);
     // The coins flying into the coin counter; the truck's sale uses it too. Null before
     // InitCtrl.
@@ -57,6 +58,7 @@ class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
 
   private:
     void RefreshLevelText();
+    void RefreshWallet();
 
     engine::Ref<engine::Text> txtDiamond_, txtCash_, txtLevel_;
     engine::Ref<engine::Button> btnSetting_, btnClose_, btnLevelUp_;
@@ -64,6 +66,9 @@ class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
     engine::Ref<engine::Animator> animLevelUp_;
     engine::Ref<engine::Image> imgLevelFill_;
     std::unique_ptr<BezierUiFlyProxy> cashProxy_, diamondProxy_;
+    // Paid but still flying in: the counters show the wallet less these.
+    double flyingCoins_ = 0;
+    int flyingDiamonds_ = 0;
     float targetFill_ = 0;
     float pulse_ = 0;
 };

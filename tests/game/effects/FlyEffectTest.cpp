@@ -94,7 +94,7 @@ TEST_F(FlyEffectTest, EachIconBendsItsOwnWaySidewaysByTheCanvasScale) {
     EXPECT_GT(right, 0);
 }
 
-TEST_F(FlyEffectTest, TheTopBarsPayoutsFlyIntoTheirCountersAndCreditASecondLater) {
+TEST_F(FlyEffectTest, TheTopBarsPayoutsFlyIntoTheirCountersAndAreCreditedAtOnce) {
     TopDataWindow* top = TopDataWindow::Instance();
     GameMgr& wallet = GameMgr::Instance();
     const double coins = wallet.Coin().Value();
@@ -104,11 +104,10 @@ TEST_F(FlyEffectTest, TheTopBarsPayoutsFlyIntoTheirCountersAndCreditASecondLater
     EXPECT_EQ(Flying("FlyDiamond(Clone)").size(), 15u);
     const engine::Vec3 coinIcon = target->transform().position();
     for (BezierObj* o : Flying()) EXPECT_EQ(o->finalPos(), coinIcon);
-    game.Seconds(0.9f);
-    EXPECT_DOUBLE_EQ(wallet.Coin().Value(), coins);
-    game.Seconds(0.2f);
     EXPECT_DOUBLE_EQ(wallet.Coin().Value(), coins + 500);
     EXPECT_EQ(wallet.Diamond().Value(), 30);
+    game.Seconds(1.1f);
+    EXPECT_DOUBLE_EQ(wallet.Coin().Value(), coins + 500);
 }
 
 }  // namespace

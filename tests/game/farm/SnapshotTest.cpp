@@ -30,6 +30,18 @@ class SnapshotTest : public ChickenFarm {
         EXPECT_TRUE(platform::TextFiles::WriteAtomic(EggFile(), eggs));
         return Start();
     }
+    // The one copy of path kept aside, or "" when there is none or more than one.
+    std::string AsideOf(const std::string& path) {
+        std::string found;
+        int n = 0;
+        auto folder = std::filesystem::path(path).parent_path();
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().string().starts_with(path + ".corrupt-")) {
+                found = entry.path().string();
+                ++n;
+            }
+        return n == 1 ? found : "";
+    }
     std::vector<int> Types() {
         std::vector<int> t;
         for (const ChickenEntity* c : mgr().allChickenEntityList()) t.push_back(c->Type());
@@ -133,7 +145,10 @@ TEST_F(SnapshotTest, FilesThatAreNoSnapshotRestoreNothingAndStartUpGoesOn) {
         "\"Rot\":{\"X\":0,\"Y\":870,\"Z\":0}}]}";
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        EndRun();
+        FreshInstall();
+        SkipFirstStart();
+        if (std::string aside = AsideOf(ChickenFile()); !aside.empty())
+            std::filesystem::remove(aside);
         ChickenMgr& m = StartWith(k.text, goodEgg);
         EXPECT_TRUE(m.isInit());
         EXPECT_TRUE(m.allChickenEntityList().empty());
@@ -141,6 +156,9 @@ TEST_F(SnapshotTest, FilesThatAreNoSnapshotRestoreNothingAndStartUpGoesOn) {
         EXPECT_EQ(m.CoopEggList()[0]->Value(), 12.5);
         if (!k.text.empty()) {
             EXPECT_EQ(Logged(engine::LogLevel::Warning, "SceneChickenData.txt"), 1);
+            // Kept, byte for byte, under a name nothing writes to.
+            EXPECT_EQ(Logged(engine::LogLevel::Error, "moved it to"), 1);
+            EXPECT_EQ(Text(AsideOf(ChickenFile())), k.text);
         }
     }
 }
@@ -176,9 +194,23 @@ TEST_F(SnapshotTest, RecordsThatCannotBeUsedAreSkippedAndTheRestRestored) {
     ASSERT_EQ(m.CoopEggList().size(), 1u);
     EXPECT_EQ(m.CoopEggList()[0]->Type(), 3);
     EXPECT_EQ(m.CoopEggList()[0]->Value(), 160.0);
-    EXPECT_EQ(Logged(engine::LogLevel::Warning, "SceneChickenData.txt: skipped 9 of 11"), 1);
-    EXPECT_EQ(Logged(engine::LogLevel::Warning, "SceneEggData.txt: skipped 3 of 4"), 1);
-    EXPECT_EQ(Errors(), 0);
+    // A later build's type 21 chicken and type 30 egg are not broken, only unknown here.
+    EXPECT_EQ(Logged(engine::LogLevel::Warning, "SceneChickenData.txt: skipped 8 of 11"), 1);
+    EXPECT_EQ(Logged(engine::LogLevel::Warning, "SceneEggData.txt: skipped 2 of 4"), 1);
+    EXPECT_EQ(Logged(engine::LogLevel::Warning, "cannot be shown in this build"), 1);
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "moved it to"), 2);
+    EXPECT_EQ(Text(AsideOf(ChickenFile())), chickens);
+    EXPECT_EQ(Text(AsideOf(EggFile())), eggs);
+
+    // What could not be shown stays in every save.
+    m.SaveData();
+    EXPECT_NE(Text(ChickenFile()).find("\"Type\":21"), std::string::npos);
+    EXPECT_NE(Text(EggFile()).find("\"Type\":30"), std::string::npos);
+    ChickenMgr& again = Restart();
+    EXPECT_EQ(Types(), (std::vector<int>{2, 5}));
+    EXPECT_EQ(again.CoopEggList().size(), 1u);
+    again.SaveData();
+    EXPECT_NE(Text(ChickenFile()).find("\"Type\":21"), std::string::npos);
 }
 
 TEST_F(SnapshotTest, AnAbsurdNumberOfRecordsIsCutWithALogLine) {

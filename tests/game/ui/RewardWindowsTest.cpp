@@ -41,7 +41,7 @@ class LevelWindowTest : public PopupTest {
     LevelWindow* Window() { return LevelWindow::Instance(); }
 };
 
-TEST_F(LevelWindowTest, OffersThirtySecondsOfEarningsAndPaysThemASecondAfterCollect) {
+TEST_F(LevelWindowTest, OffersThirtySecondsOfEarningsAndPaysThemOnCollect) {
     SetEarnings(10);
     LevelUp();
     ASSERT_TRUE(game.IsOpen("LevelWindow"));
@@ -63,7 +63,9 @@ TEST_F(LevelWindowTest, OffersThirtySecondsOfEarningsAndPaysThemASecondAfterColl
     Tap(Window(), "Root/BG/btnClose");
     EXPECT_FALSE(Window()->hasOpen());
     Tap(Window(), "Root/BG/btnClose");  // again while it shrinks away
-    EXPECT_DOUBLE_EQ(Coins(), before);
+    // In the wallet at once, so a save in the next second already holds it; only the top bar's
+    // counter waits for the flying coins.
+    EXPECT_DOUBLE_EQ(Coins(), before + 300);
     game.Seconds(1.1f);
     EXPECT_DOUBLE_EQ(Coins(), before + 300);
     game.Seconds(2);

@@ -86,6 +86,8 @@ TEST_F(TopBarTest, GainedExperienceShowsALabelForASecond) {
     EXPECT_EQ(LabelText(), "EXP +7");
 }
 
+// A reward is in the wallet (and so in the next save) at once; only the counters wait for the
+// icons to arrive.
 TEST_F(TopBarTest, CountersShowTheWalletAndRewardsArriveOneSecondLater) {
     EXPECT_EQ(TextOf("Root/up/BG/Coin/Text"), "8.0K");
     mgr.Coin().SetValue(1500000);
@@ -96,13 +98,17 @@ TEST_F(TopBarTest, CountersShowTheWalletAndRewardsArriveOneSecondLater) {
 
     TopDataWindow::Instance()->AddCoinReward(500);
     TopDataWindow::Instance()->AddDiamondReward(30);
-    game.Seconds(0.9f);
-    EXPECT_DOUBLE_EQ(mgr.Coin().Value(), 999);
-    EXPECT_EQ(mgr.Diamond().Value(), 0);
-    game.Seconds(0.2f);
     EXPECT_DOUBLE_EQ(mgr.Coin().Value(), 1499);
-    EXPECT_EQ(TextOf("Root/up/BG/Coin/Text"), "1.5K");
     EXPECT_EQ(mgr.Diamond().Value(), 30);
+    game.Seconds(0.9f);
+    EXPECT_EQ(TextOf("Root/up/BG/Coin/Text"), "999");
+    EXPECT_EQ(TextOf("Root/up/BG/Diamond/Text"), "0");
+    // Other income meanwhile shows at once; the reward still waits.
+    mgr.Coin().SetValue(mgr.Coin().Value() + 1);
+    EXPECT_EQ(TextOf("Root/up/BG/Coin/Text"), "1.0K");
+    game.Seconds(0.2f);
+    EXPECT_DOUBLE_EQ(mgr.Coin().Value(), 1500);
+    EXPECT_EQ(TextOf("Root/up/BG/Coin/Text"), "1.5K");
     EXPECT_EQ(TextOf("Root/up/BG/Diamond/Text"), "30");
 }
 
