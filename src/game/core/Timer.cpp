@@ -14,8 +14,8 @@ Timer::Timer(float duration, bool isRepeat, float delaytime, Action onComplete)
     if (onComplete) OnEnd.Add(engine::CallbackId::Token(this), std::move(onComplete));
 }
 
-float Timer::Now() {
-    return engine::World::Current().time().time();
+double Timer::Now() {
+    return engine::World::Current().time().timeAsDouble();
 }
 
 void Timer::RemoveFromDriver() {
@@ -25,7 +25,7 @@ void Timer::RemoveFromDriver() {
 
 void Timer::Start() {
     isPause_ = false;
-    float now = Now();
+    double now = Now();
     startTime_ = now;
     curTime_ = now;
     endTime_ = now + duration_;
@@ -52,7 +52,7 @@ void Timer::End() {
     auto keep = weak_from_this().lock();  // the end may drop the last other owner
     OnEnd();
     if (isRepeat_) {
-        float now = Now();
+        double now = Now();
         startTime_ = now;
         curTime_ = now;
         endTime_ = now + duration_;

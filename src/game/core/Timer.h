@@ -33,31 +33,34 @@ class Timer : public std::enable_shared_from_this<Timer> {
     // Each list: Add(receiver, &Class::Method) or Add(CallbackId::Token(owner), lambda).
     engine::Callback<> OnStart, OnEnd, OnUpdate, OnCancel, OnPause, OnContinue;
 
-    float StartTime() const { return startTime_; }
-    void SetStartTime(float t) { startTime_ = t; }
+    // Clock readings are double: in float a 1/60 s frame stops counting after about six days.
+    double StartTime() const { return startTime_; }
+    void SetStartTime(double t) { startTime_ = t; }
     float DelayTime() const { return delayTime_; }
     void SetDelayTime(float t) { delayTime_ = t; }
     float Duration() const { return duration_; }
     void SetDuration(float t) { duration_ = t; }
-    float EndTime() const { return endTime_; }
-    void SetEndTime(float t) { endTime_ = t; }
-    float CurTime() const { return curTime_; }
-    void SetCurTime(float t) { curTime_ = t; }
+    double EndTime() const { return endTime_; }
+    void SetEndTime(double t) { endTime_ = t; }
+    double CurTime() const { return curTime_; }
+    void SetCurTime(double t) { curTime_ = t; }
     bool IsPause() const { return isPause_; }
     void SetIsPause(bool paused) { isPause_ = paused; }
     bool IsRepeat() const { return isRepeat_; }
     // The part of the run still to go; 0 for a timer without duration.
-    float Ratio() const { return duration_ > 0 ? (endTime_ - curTime_) / duration_ : 0.0f; }
+    float Ratio() const {
+        return duration_ > 0 ? static_cast<float>((endTime_ - curTime_) / duration_) : 0.0f;
+    }
 
   private:
-    static float Now();
+    static double Now();
     void RemoveFromDriver();
 
-    float startTime_ = 0;
+    double startTime_ = 0;
     float delayTime_ = 0;
     float duration_ = 0;
-    float endTime_ = 0;
-    float curTime_ = 0;
+    double endTime_ = 0;
+    double curTime_ = 0;
     bool isPause_ = false;
     bool isRepeat_ = false;
     float originalDelayTime_ = 0;

@@ -73,6 +73,23 @@ TEST_F(TimerTest, EndsInTheFirstFrameStrictlyPastItsEnd) {
     }
 }
 
+TEST_F(TimerTest, OneSecondLastsOneSecondAtAnyUptime) {
+    constexpr double kDay = 24 * 3600.0;
+    constexpr float kFrame = 1.0f / 60.0f;
+    for (double days : {0.0, 3.0, 6.0, 365.0}) {
+        SCOPED_TRACE(std::to_string(days) + " days up");
+        testing::GameTestWorld fresh;
+        fresh.world.time().Advance(static_cast<float>(days * kDay));
+        const double addedAt = fresh.world.time().timeAsDouble();
+        double endedAt = -1;
+        TimerUpdate::Instance().AddTimer(1.0f,
+                                         [&] { endedAt = fresh.world.time().timeAsDouble(); });
+        for (int frame = 0; frame < 600 && endedAt < 0; ++frame) fresh.world.Frame(kFrame);
+        ASSERT_GE(endedAt, 0) << "the timer never ended";
+        EXPECT_NEAR(endedAt - addedAt, 1.0, kFrame * 1.01);
+    }
+}
+
 TEST_F(TimerTest, PausedTimerDoesNotUpdateOrCountItsDelay) {
     auto timer = std::make_shared<Timer>(1, false, 0.5f, nullptr);
     int updates = 0;
@@ -116,7 +133,7 @@ TEST_F(TimerTest, AddingTwiceWarnsOnceAndKeepsOneEntry) {
     driver().AddTimer(timer);
     EXPECT_EQ(w.Count(engine::LogLevel::Warning, "已经添加此计时器，请勿重复添加"), 1);
     EXPECT_EQ(driver().Count(), 1u);
-    EXPECT_EQ(timer->StartTime(), 0.0f);  // not restarted
+    EXPECT_EQ(timer->StartTime(), 0.0);  // not restarted
 }
 
 TEST_F(TimerTest, RepeatingTimerEndsEveryRunUntilCancelled) {
@@ -157,7 +174,7 @@ TEST_F(TimerTest, CancelRestoresTheDelayResetOnlyLeaves) {
     // Restart starts the clock again but does not register.
     w.Frames(4, kStep);
     timer->Restart();
-    EXPECT_EQ(timer->StartTime(), 1.5f);
+    EXPECT_EQ(timer->StartTime(), 1.5);
     EXPECT_FALSE(driver().Contains(timer.get()));
 }
 
@@ -167,11 +184,11 @@ TEST_F(TimerTest, ThrowingCallbackEndsThePassForThatFrame) {
     driver().AddTimer(thrower);
     driver().AddTimer(after);
     w.Frames(3, kStep);  // thrower ends (and throws) in the third frame
-    EXPECT_EQ(after->CurTime(), 0.5f);
+    EXPECT_EQ(after->CurTime(), 0.5);
     EXPECT_EQ(w.Count(engine::LogLevel::Error, "boom"), 1);
     EXPECT_FALSE(driver().Contains(thrower.get()));
     w.Frames(1, kStep);
-    EXPECT_EQ(after->CurTime(), 0.75f);
+    EXPECT_EQ(after->CurTime(), 0.75);
     EXPECT_EQ(w.Count(engine::LogLevel::Error, "boom"), 1);
 }
 
