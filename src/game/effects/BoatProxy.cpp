@@ -9,6 +9,10 @@
 
 namespace game {
 
+namespace {
+constexpr float kTurn = 6.28318530718f;
+}
+
 void BoatProxy::Load(const nlohmann::json& values) {
     decor::ReadVec3(values, "offsetXYZ", offsetXYZ, *this);
 }
@@ -19,7 +23,8 @@ void BoatProxy::Start() {
 }
 
 void BoatProxy::Update() {
-    timer_ += world().time().deltaTime() * speed_;
+    // Kept within one turn: a phase that grows for days loses the precision of a frame's step.
+    timer_ = std::fmod(timer_ + world().time().deltaTime() * speed_, kTurn);
     float s = std::sin(timer_), c = std::cos(timer_);
     transform().SetLocalPosition(
         originalPos_ + engine::Vec3(offsetXYZ.x * s, offsetXYZ.y * c * s, offsetXYZ.z * c));

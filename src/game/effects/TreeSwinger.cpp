@@ -9,6 +9,15 @@
 
 namespace game {
 
+namespace {
+// sin(time * speed), with the phase reduced in double first: after days of uptime a float
+// phase moves in visible jumps.
+float Wave(double time, float speed) {
+    constexpr double kTurn = 6.283185307179586;
+    return static_cast<float>(std::sin(std::fmod(time * speed, kTurn)));
+}
+}  // namespace
+
 void TreeSwinger::Load(const nlohmann::json& values) {
     using engine::uijson::ReadFloat;
     ReadFloat(values, "swingSpeedX", swingSpeedX, *this);
@@ -43,12 +52,12 @@ void TreeSwinger::Start() {
 }
 
 void TreeSwinger::Update() {
-    float time = world().time().time();
+    const double time = world().time().timeAsDouble();
     for (const SwingingTree& t : trees_) {
         engine::GameObject* tree = t.tree.Get();
         if (!tree) continue;
-        float x = t.maxAngleX * std::sin(time * t.speedX);
-        float y = enableYAxisSwinging ? t.maxAngleY * std::sin(time * t.speedY) : t.direction;
+        float x = t.maxAngleX * Wave(time, t.speedX);
+        float y = enableYAxisSwinging ? t.maxAngleY * Wave(time, t.speedY) : t.direction;
         tree->transform().SetRotation(engine::EulerToQuat(engine::Vec3(x, y, 0)));
     }
 }
