@@ -52,6 +52,8 @@ ParsedTable D2TableMgr::LoadTableByText(std::string_view tableName, std::string_
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(pos, end - pos);
         pos = end + 1;
+        // A CR LF file reads as its LF twin: "\r" alone is an empty piece, and no key keeps it.
+        if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.empty()) continue;  // empty pieces do not count as lines
         ++lineNumber;
         if (TrimTable(line).empty()) continue;
