@@ -1,6 +1,7 @@
 #include "game/launch/LaunchSteps.h"
 
 #include "engine/World.h"
+#include "engine/camera/Screen.h"
 #include "game/core/ObjectPool.h"
 #include "game/economy/CoopMgr.h"
 #include "game/economy/GameMgr.h"
@@ -60,6 +61,7 @@ LaunchSteps::LaunchSteps() {
     (*this)[TickStep::RewardMgr] = [] { RewardMgr::Instance().Tick(); };
     (*this)[TickStep::ResearchMgr] = [] { ResearchMgr::Instance().Tick(); };
 
+    keepScreenOn = [] { engine::Screen::Of(engine::World::Current()).SetNeverSleep(true); };
     loadTables = [] {
         engine::World& world = engine::World::Current();
         world.Service<RefDataMgr>().InitBasic(world.assets());

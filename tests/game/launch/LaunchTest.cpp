@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/camera/Screen.h"
 #include "game/GameTestWorld.h"
 #include "game/core/CoDelegator.h"
 #include "game/core/GameStateMgr.h"
@@ -147,9 +148,11 @@ TEST(LaunchDefaultsTest, StartGameRunsTheRealStartUp) {
     nlohmann::json state = nlohmann::json::object();
     WriteState(w.world, state);
     EXPECT_EQ(state["launched"], false);
+    EXPECT_FALSE(engine::Screen::Of(w.world).neverSleep());
     for (int i = 0; i < 5; ++i) w.world.Frame(0.1f);
     EXPECT_TRUE(Launch::Instance().isInit);
-    EXPECT_NE(w.world.Find("Pool"), nullptr);  // the object pool's Init ran
+    EXPECT_TRUE(engine::Screen::Of(w.world).neverSleep());  // kept awake from the first frame
+    EXPECT_NE(w.world.Find("Pool"), nullptr);               // the object pool's Init ran
     WriteState(w.world, state);
     EXPECT_EQ(state["launched"], true);
     EXPECT_EQ(state["gameState"], "Main");
