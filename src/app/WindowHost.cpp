@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,7 @@ class WindowHost {
     bool fingerDown_ = false;
     SDL_FingerID finger_ = 0;
     bool closing_ = false;
-    bool awake_ = false;
+    std::optional<bool> awake_;  // unset: the game's wish is applied on the first frame
     bool advertShowing_ = false;
     double advertStart_ = 0;
 };
@@ -226,7 +227,7 @@ int WindowHost::Run() {
         bool neverSleep = screen.neverSleep();
         if (neverSleep != awake_) {
             awake_ = neverSleep;
-            if (awake_)
+            if (*awake_)
                 SDL_DisableScreenSaver();
             else
                 SDL_EnableScreenSaver();
