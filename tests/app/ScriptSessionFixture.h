@@ -24,7 +24,7 @@ class ScriptSessionTest : public ::testing::Test {
               (prefix + std::to_string(getpid()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
-        app::CommandLine options;
+        options = {};
         options.headless = true;
         options.script = "-";
         options.dataDir = dir.string();
@@ -32,10 +32,17 @@ class ScriptSessionTest : public ::testing::Test {
         options.width = 450;
         options.height = 800;
         options.clock = "2026-05-01 12:00:00";
-        session = std::make_unique<app::Session>(options);
-        session->world().log().SetStderr(false);
-        driver = std::make_unique<app::ScriptDriver>(*session, out, err);
+        Open();
         if (!warmUp.empty()) driver->RunLine(warmUp);
+    }
+    // Closes the game as the window's close button does and starts it again on the same data
+    // folder, its wall clock starting at `clock`.
+    void Restart(const std::string& clock) {
+        driver.reset();
+        session->Quit();
+        session.reset();
+        options.clock = clock;
+        Open();
     }
     void TearDown() override {
         driver.reset();
@@ -56,6 +63,13 @@ class ScriptSessionTest : public ::testing::Test {
         return s;
     }
 
+    void Open() {
+        session = std::make_unique<app::Session>(options);
+        session->world().log().SetStderr(false);
+        driver = std::make_unique<app::ScriptDriver>(*session, out, err);
+    }
+
+    app::CommandLine options;
     std::filesystem::path dir;
     std::ostringstream out, err;
     std::unique_ptr<app::Session> session;

@@ -5,6 +5,8 @@
 #include "engine/camera/Camera.h"
 #include "game/core/Send.h"
 #include "game/economy/GameMgr.h"
+#include "game/economy/GuideData.h"
+#include "game/economy/GuideMgr.h"
 #include "game/economy/RewardMgr.h"
 #include "game/effects/CameraMgr.h"
 #include "game/refdata/RefDataMgr.h"
@@ -34,7 +36,13 @@ void ChickenMgr::Init() {
     ReadData();
     Send::RegisterMsg(SendType::ShutDown, this, &ChickenMgr::OnShutDown);
 
-    if (!hasCreateDefChicken().Value()) population_.CreateDefaultChickens();
+    if (!hasCreateDefChicken().Value())
+        population_.CreateDefaultChickens();
+    else if (GuideData* merge = GuideMgr::Instance().GetGuideData(GuideId::Merge);
+             merge && merge->GuideState() == State::NotStart)
+        // Quit before the first merge (a running step loads as not started): the flock
+        // stands still until the step completes, so the lesson comes again.
+        population_.ScheduleMergeGuide();
 
     RefreshBoxValue();
     if (RewardMgr* rewards = RewardMgr::InstanceOrNull(); rewards && rewards->isInit()) {

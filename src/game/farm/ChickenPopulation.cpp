@@ -87,6 +87,10 @@ void ChickenPopulation::CreateDefaultChickens() {
         CreateChicken(1, pos, {0.f, r, 0.f});
     }
     AddTo(*totalCreateChickenCount_, ChickenMgr::DefaultChickenCount);
+    ScheduleMergeGuide();
+}
+
+void ChickenPopulation::ScheduleMergeGuide() {
     TimerUpdate::Instance().AddTimer(ChickenMgr::kMergeGuideDelay, [] {
         if (GuideData* guide = GuideMgr::Instance().GetGuideData(GuideId::Merge))
             guide->TryStartGuide();

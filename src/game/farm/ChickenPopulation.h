@@ -37,6 +37,8 @@ class ChickenPopulation {
     // One record of each kind per type, 1 to MaxType.
     void CreateRecords();
     void CreateDefaultChickens();
+    // The first lesson, 1.2 s from now.
+    void ScheduleMergeGuide();
     // The gift box clock.
     void Tick(float deltaTime);
 
