@@ -82,12 +82,17 @@ void BaseWindow::AddMask() {
 void BaseWindow::DoOpen() {
     if (hasOpen_) return;
     hasOpen_ = true;
+    TakePresses(true);
     ResetWindow();
     OnPreOpen();
     InitMsg();
     gameObject()->SetActive(true);
     PlayOpenAnim();
     AddMask();
+}
+
+void BaseWindow::TakePresses(bool on) {
+    if (auto* group = canvasGroup_.Get()) group->SetInteractable(on);
 }
 
 void BaseWindow::ResetWindow() {
@@ -155,6 +160,9 @@ void BaseWindow::PlayOpenAnim() {
 void BaseWindow::DoClose(bool needPlay) {
     if (!hasOpen_) return;
     hasOpen_ = false;
+    // A press during the close animation would act on a window that has stopped listening:
+    // a claim paid twice, or paid with no entry refresh. It still lands here, not below.
+    TakePresses(false);
     ClearMsg();
     OnPreClose();
     if (needPlay)

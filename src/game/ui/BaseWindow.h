@@ -22,7 +22,8 @@ class WindowInfo;
 //   made once:  (AddClose) InitCtrl
 //   opening:    ResetWindow, OnPreOpen, InitMsg, shown, open animation, mask,
 //               then at the animation's end InitBtn, OnOpen (without one: OnOpen, InitBtn)
-//   closing:    ClearMsg, OnPreClose, close animation, then OnClose (hides mask and window)
+//   closing:    presses stop acting, ClearMsg, OnPreClose, close animation, then OnClose
+//               (hides mask and window)
 //   stacking:   OnCover when a window opens over this one, OnRecover when it closes again
 class BaseWindow : public engine::Component {
   public:
@@ -72,6 +73,8 @@ class BaseWindow : public engine::Component {
 
   private:
     void StopTweens();
+    // Whether the window's controls act on presses: from the open until the close begins.
+    void TakePresses(bool on);
 
     engine::Ref<engine::GameObject> emptyClose_;
     engine::Ref<engine::GameObject> mask_;

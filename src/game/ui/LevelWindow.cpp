@@ -78,7 +78,6 @@ void LevelWindow::RefreshAdBtn() {
 }
 
 void LevelWindow::OnBtnCollect() {
-    if (!hasOpen()) return;
     AdManager* ads = AdManager::InstanceOrNull();
     if (!ads) return;
     engine::Ref<LevelWindow> self(this);
@@ -95,8 +94,6 @@ void LevelWindow::Success() {
 }
 
 void LevelWindow::OnBtnClose() {
-    // Presses while the window shrinks away pay nothing more.
-    if (!hasOpen()) return;
     CloseWindow();
     Collect(1);
 }

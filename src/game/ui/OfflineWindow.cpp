@@ -105,7 +105,6 @@ void OfflineWindow::RefreshAdBtn() {
 }
 
 void OfflineWindow::OnBtnCollect() {
-    if (!hasOpen()) return;
     AdManager* ads = AdManager::InstanceOrNull();
     if (!ads) return;
     engine::Ref<OfflineWindow> self(this);
@@ -121,7 +120,6 @@ void OfflineWindow::Success() {
 }
 
 void OfflineWindow::OnBtnDiamond() {
-    if (!hasOpen()) return;
     auto& diamond = GameMgr::Instance().Diamond();
     if (diamond.Value() < DiamondCount) return;
     diamond.SetValue(diamond.Value() - DiamondCount);
@@ -130,7 +128,6 @@ void OfflineWindow::OnBtnDiamond() {
 }
 
 void OfflineWindow::OnBtnClose() {
-    if (!hasOpen()) return;
     CloseWindow();
     Collect(1);
 }

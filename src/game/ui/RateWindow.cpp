@@ -16,8 +16,6 @@ void RateWindow::InitCtrl() {
 }
 
 void RateWindow::OnBtnYes() {
-    // A second press while the window shrinks away must not rate twice.
-    if (!hasOpen()) return;
     CloseWindow();
     RateMgr::Instance().Rate();
 }
