@@ -15,11 +15,17 @@ namespace app {
 namespace {
 constexpr double kMaxStepSeconds = 30 * 24 * 3600.0;  // a month of game time per command
 constexpr long kMaxFrames = 10'000'000;
+constexpr double kMaxClockSeconds = 1e9;
+constexpr size_t kShownOfLongLine = 60;
 
 bool ParseNumber(const std::string& text, double& out) {
     const char* begin = text.data();
     const char* end = begin + text.size();
-    if (begin != end && *begin == '+') ++begin;
+    // One sign at most: "+-5" is not a number.
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && (*begin == '-' || *begin == '+')) return false;
+    }
     auto [ptr, ec] = std::from_chars(begin, end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
@@ -61,13 +67,52 @@ std::vector<std::string> SplitWords(std::string_view line) {
 ScriptDriver::ScriptDriver(Session& session, std::ostream& out, std::ostream& err)
     : session_(session), out_(out), err_(err) {}
 
+LineRead ReadScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return LineRead::End;
+    bool any = false, tooLong = false;
+    for (;;) {
+        int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (!any) return LineRead::End;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        // The rest of an overlong line is skipped, never kept.
+        if (line.size() < kMaxScriptLine)
+            line.push_back(static_cast<char>(c));
+        else
+            tooLong = true;
+    }
+    return tooLong ? LineRead::TooLong : LineRead::Ok;
+}
+
 int ScriptDriver::Run(std::istream& in) {
     std::string line;
-    while (!quit_ && std::getline(in, line)) RunLine(line);
+    for (LineRead read; !quit_ && (read = ReadScriptLine(in, line)) != LineRead::End;) {
+        if (read == LineRead::TooLong)
+            RefuseLongLine(line);
+        else
+            RunLine(line);
+    }
     return anyError_ ? 1 : 0;
 }
 
+void ScriptDriver::RefuseLongLine(std::string_view start) {
+    anyError_ = true;
+    err_ << "error: " << start.substr(0, kShownOfLongLine) << "...: line longer than 1 MB ("
+         << kMaxScriptLine << " bytes)\n";
+    err_.flush();
+}
+
 bool ScriptDriver::RunLine(const std::string& rawLine) {
+    if (rawLine.size() > kMaxScriptLine) {
+        RefuseLongLine(rawLine);
+        return false;
+    }
     std::string line = Trim(rawLine);
     if (line.empty() || line[0] == '#') return true;
     Args words = SplitWords(line);
@@ -119,10 +164,14 @@ std::string ScriptDriver::Step(const Args& a) {
         return "SECONDS must be a number from 0 to 2592000";
     if (a.size() == 2 && (!ParseNumber(a[1], dt) || dt <= 0 || dt > 60))
         return "DT must be a number above 0 and at most 60";
-    // Count frames rather than add up floats, so the number of frames is exact.
-    long frames = static_cast<long>(std::ceil(seconds / dt - 1e-9));
-    if (frames > kMaxFrames) return "too many frames; use a larger DT";
-    for (long i = 0; i < frames; ++i) session_.Frame(static_cast<float>(dt));
+    const float frameDt = static_cast<float>(dt);
+    if (!(frameDt > 0)) return "DT must be a number above 0 and at most 60";
+    // Count frames rather than add up floats, so the number of frames is exact. The count is
+    // checked while it is still a double: a huge one does not fit a long.
+    const double count = std::ceil(seconds / dt - 1e-9);
+    if (!(count <= static_cast<double>(kMaxFrames))) return "too many frames; use a larger DT";
+    const long frames = static_cast<long>(count);
+    for (long i = 0; i < frames; ++i) session_.Frame(frameDt);
     return {};
 }
 
@@ -172,9 +221,11 @@ std::string ScriptDriver::OnOff(const std::string& verb, const Args& a) {
 
 std::string ScriptDriver::Clock(const Args& a) {
     double seconds = 0;
-    if (a.size() != 1 || a[0].empty() || a[0][0] != '+' || !ParseNumber(a[0], seconds) ||
-        seconds > 1e9)
+    if (a.size() != 1 || a[0].empty() || a[0][0] != '+' || !ParseNumber(a[0], seconds))
         return "usage: clock +SECONDS";
+    // The wall clock only moves forward: a step back would replay spans already paid for.
+    if (seconds < 0 || seconds > kMaxClockSeconds)
+        return "SECONDS must be a number from 0 to 1000000000";
     session_.world().clock().AddOffset(seconds);
     return {};
 }

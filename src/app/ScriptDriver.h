@@ -34,6 +34,7 @@ class ScriptDriver {
     std::string Clock(const Args& a);
     std::string Ads(const Args& a);
     std::string Log(const Args& a);
+    void RefuseLongLine(std::string_view start);
 
     Session& session_;
     std::ostream& out_;
@@ -42,6 +43,14 @@ class ScriptDriver {
     bool anyError_ = false;
     int logListener_ = 0;
 };
+
+// The longest script line read; a longer one is refused (and skipped) without being kept.
+inline constexpr size_t kMaxScriptLine = 1 << 20;
+
+enum class LineRead { Ok, TooLong, End };
+// Reads up to the next line feed; of an overlong line only the first kMaxScriptLine bytes are
+// kept in `line`.
+LineRead ReadScriptLine(std::istream& in, std::string& line);
 
 // Splits a command line into words; double quotes group words with blanks.
 std::vector<std::string> SplitWords(std::string_view line);

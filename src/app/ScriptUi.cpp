@@ -1,7 +1,9 @@
 #include "app/ScriptUi.h"
 
+#include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -32,6 +34,44 @@ bool Within(const engine::GameObject* hit, const engine::GameObject* element) {
 std::string Describe(const engine::GameObject* o) {
     return o ? o->Path() : std::string("nothing");
 }
+
+// "Name[3]" as the name and 3; false when the step ends in no index.
+bool SplitIndex(std::string_view step, std::string_view& name, size_t& index) {
+    if (step.size() < 3 || step.back() != ']') return false;
+    size_t open = step.rfind('[');
+    if (open == std::string_view::npos || open == 0 || open + 2 > step.size() - 1) return false;
+    std::string_view digits = step.substr(open + 1, step.size() - open - 2);
+    auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
+    if (ec != std::errc() || ptr != digits.data() + digits.size()) return false;
+    name = step.substr(0, open);
+    return true;
+}
+
+// The child named `name`, the index-th (from 0) of the live children so named.
+engine::GameObject* NthChild(const engine::GameObject& parent, std::string_view name,
+                             size_t index) {
+    for (engine::GameObject* child : parent.children())
+        if (!child->destroyed() && child->name() == name && index-- == 0) return child;
+    return nullptr;
+}
+
+// A slash path of child names; a step may end in [n] to take the n-th of same-named
+// children. A child whose whole name is the step (brackets included) wins.
+engine::GameObject* FindPath(engine::GameObject& base, std::string_view path) {
+    engine::GameObject* current = &base;
+    while (current && !path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view step = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (step.empty()) continue;
+        engine::GameObject* next = NthChild(*current, step, 0);
+        std::string_view name;
+        size_t index = 0;
+        if (!next && SplitIndex(step, name, index)) next = NthChild(*current, name, index);
+        current = next;
+    }
+    return current;
+}
 }  // namespace
 
 ScriptUi::ScriptUi(engine::World& world, std::function<void()> runFrame)
@@ -60,7 +100,7 @@ engine::GameObject* ScriptUi::Find(const std::string& object, const std::string&
         }
     }
     if (path.empty() || path == ".") return base;
-    engine::GameObject* found = base->Find(path);
+    engine::GameObject* found = FindPath(*base, path);
     if (!found) error = "no element " + path + " under " + base->Path();
     return found;
 }

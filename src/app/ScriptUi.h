@@ -12,8 +12,9 @@ namespace app {
 
 // The script driver's interface commands. An element is named by OBJECT and PATH: OBJECT is a
 // window class name ("MainWindow", PATH under the window's root) or the name of a root object
-// of the scene; PATH is a slash path of child names, "." for the object itself. Each returns ""
-// on success, else the reason.
+// of the scene; PATH is a slash path of child names, "." for the object itself; a name may end
+// in [n] for the n-th (from 0) of several children of that name ("Root/list/Item(Clone)[3]").
+// Each returns "" on success, else the reason.
 class ScriptUi {
   public:
     // runFrame advances the game by one frame (the press and release are read in it).

@@ -88,6 +88,43 @@ TEST_F(ScriptDriverTest, BadLinesAreReportedAndTheRunGoesOn) {
     EXPECT_EQ(out.str().find('{'), 0u);  // the last state still answered
 }
 
+TEST_F(ScriptDriverTest, LinesThatWouldMoveTimeBackOrOverflowItAreRefused) {
+    app::Session session(options);
+    session.world().log().SetStderr(false);
+    app::ScriptDriver driver(session, out, err);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"clock +-3600", "usage: clock +SECONDS"},
+        {"clock ++5", "usage: clock +SECONDS"},
+        {"step 1 1e-300", "DT must be"},
+        {"step 1e6 1e-13", "too many frames"},
+        {"step 2592000 0.000001", "too many frames"},
+        {"step +-1", "SECONDS must be"},
+    };
+    for (const auto& [line, reason] : cases) {
+        SCOPED_TRACE(line);
+        err.str("");
+        const auto clockBefore = session.world().clock().Now();
+        const double timeBefore = session.world().time().timeAsDouble();
+        EXPECT_FALSE(driver.RunLine(line));
+        EXPECT_EQ(err.str().rfind("error: " + line + ": ", 0), 0u) << err.str();
+        EXPECT_NE(err.str().find(reason), std::string::npos) << err.str();
+        EXPECT_EQ(session.world().clock().Now().micros, clockBefore.micros);
+        EXPECT_EQ(session.world().time().timeAsDouble(), timeBefore);
+    }
+    session.Quit();
+}
+
+TEST_F(ScriptDriverTest, AnOverlongLineIsRefusedAndTheNextOneRuns) {
+    std::string script(3 << 20, 'x');
+    script = "step " + script + "\nstate\n";
+    EXPECT_EQ(Run(script), 1);
+    std::string errors = err.str();
+    EXPECT_EQ(errors.rfind("error: step xxx", 0), 0u);
+    EXPECT_NE(errors.find("line longer than 1 MB"), std::string::npos);
+    EXPECT_LT(errors.size(), 200u);  // the line is not echoed whole
+    EXPECT_EQ(out.str().find('{'), 0u);
+}
+
 TEST_F(ScriptDriverTest, QuitStopsReadingAndClockMovesTheWallClock) {
     app::Session session(options);
     session.world().log().SetStderr(false);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/economy/GameMgr.h"
 #include "game/farm/ChickenMgr.h"
 #include "game/farm/HatchData.h"
+#include "game/ui/MainWindow.h"
 
 namespace {
 
@@ -61,6 +63,35 @@ TEST_F(ScriptUiTest, LookupErrorsNameWhatIsMissing) {
         EXPECT_EQ(answer.rfind("error: " + line + ": ", 0), 0u) << answer;
         EXPECT_NE(answer.find(reason), std::string::npos) << answer;
     }
+}
+
+TEST_F(ScriptUiTest, AnIndexPicksOneOfSeveralSameNamedChildren) {
+    const std::string content = "Root/Down/Upgrades/Chicken/Viewport/Content";
+    engine::GameObject* list = game::MainWindow::Instance()->gameObject()->Find(content);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), game::ChickenMgr::MaxType);
+    for (int i : {0, 7, game::ChickenMgr::MaxType - 1}) {
+        SCOPED_TRACE(i);
+        const std::string item = content + "/ChickenItem(Clone)[" + std::to_string(i) + "]";
+        engine::GameObject* child = list->GetChild(i);
+        std::string label = child->Find("txtLevel")->GetComponent<engine::Text>()->text();
+        EXPECT_EQ(Run("text MainWindow " + item + "/txtLevel"),
+                  "text MainWindow " + item + "/txtLevel = " + nlohmann::json(label).dump());
+        EXPECT_EQ(
+            Run("active MainWindow " + item),
+            "active MainWindow " + item + " = " + (child->activeInHierarchy() ? "true" : "false"));
+    }
+    std::string beyond = Run("active MainWindow " + content + "/ChickenItem(Clone)[20]");
+    EXPECT_NE(beyond.find("no element"), std::string::npos) << beyond;
+
+    // A child whose own name ends in brackets is found by that name first.
+    auto* probe = session->world().CreateObject("Probe");
+    for (const char* name : {"a", "a", "a[0]"})
+        session->world().CreateObject(name, probe)->AddComponent<engine::Text>()->SetText(name);
+    probe->GetChild(1)->GetComponent<engine::Text>()->SetText("second");
+    EXPECT_EQ(Run("text Probe a[1]"), "text Probe a[1] = \"second\"");
+    EXPECT_EQ(Run("text Probe a[0]"), "text Probe a[0] = \"a[0]\"");
+    EXPECT_EQ(Run("text Probe a"), "text Probe a = \"a\"");
 }
 
 TEST_F(ScriptUiTest, ClickPressesTheElementAndRefusesHiddenOrCoveredOnes) {

@@ -550,7 +550,8 @@ void ChickenEntity::OnMergeChicken(const MsgPayload& payload) {
     bool dragging = payload.GetBool(0);
     if (dragging) {
         ChickenEntity* dragged = payload.GetObject<ChickenEntity>(1);
-        bool show = dragged && dragged != this && dragged->Type() == Type();
+        // Only a partner it can merge with lights up: two chickens of the last type cannot.
+        bool show = dragged && dragged->CanMerge(this);
         circle_->SetActive(show);
         engine::Vec3 p = transform().position();
         circle_->transform().SetPosition({p.x, 0.1f, p.z});

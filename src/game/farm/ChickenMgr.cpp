@@ -5,6 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "game/core/Send.h"
 #include "game/economy/GameMgr.h"
+#include "game/economy/GuideData.h"
 #include "game/economy/GuideMgr.h"
 #include "game/economy/RewardMgr.h"
 #include "game/farm/SceneCameras.h"

@@ -154,7 +154,8 @@ InputProxy::Candidate InputProxy::FindCandidate(const engine::Vec2& screenPos) {
 
 ChickenEntity* InputProxy::NearestTwin(ChickenEntity* chicken) {
     ChickenMgr* mgr = ChickenMgr::InstanceOrNull();
-    if (!mgr || !chicken) return nullptr;
+    // The last type has no partner to point at.
+    if (!mgr || !chicken || chicken->Type() >= ChickenMgr::MaxType) return nullptr;
     mgr->GetChickenEntity(list_, kHitCount, chicken->Type());
     const engine::Vec3 from = chicken->transform().position();
     ChickenEntity* best = nullptr;

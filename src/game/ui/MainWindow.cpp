@@ -328,7 +328,9 @@ void MainWindow::OnDoubleExpRewardChange(double seconds) {
 
 void MainWindow::OnHighestTypeChange(const int& highest) {
     ui::SetText(txtHighestType_.Get(), std::to_string(highest));
-    ui::SetText(txtNextType_.Get(), std::to_string(highest + 1));
+    // Past the last type there is no next one to reach.
+    ui::SetText(txtNextType_.Get(),
+                highest >= ChickenMgr::MaxType ? "MAX" : std::to_string(highest + 1));
     for (ChickenItem* item : chickenItemList_)
         item->gameObject()->SetActive(item->Type() <= highest);
     int type = ChickenMgr::Instance().BaseType();

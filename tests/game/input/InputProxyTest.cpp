@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "game/economy/GameConst.h"
 #include "game/economy/GameMgr.h"
@@ -279,6 +280,34 @@ TEST_F(InputProxyTest, DropsThatCannotMergeOrLandOutsideTheCoopSendTheChickenBac
         EXPECT_EQ(Chickens(1).size(), 3u);
         EXPECT_EQ(Chickens(2).size(), 1u);
     }
+}
+
+TEST_F(InputProxyTest, TwoChickensOfTheLastTypeRefuseLikeAnyOtherPair) {
+    const Vec3 top{10.8f, 0.f, -29.6f}, other{7.5f, 0.f, -30.4f};
+    ChickenEntity* standing = Farm().CreateChicken(ChickenMgr::MaxType, top, {0, 0, 0});
+    ChickenEntity* dragged = Farm().CreateChicken(ChickenMgr::MaxType, other, {0, 0, 0});
+    ASSERT_NE(standing, nullptr);
+    ASSERT_NE(dragged, nullptr);
+    Hold(2);
+    // The top reached shows as such, not as a type 21 to come.
+    engine::GameObject* next =
+        MainWindow::Instance()->gameObject()->Find("Root/Top/FillChicken/FillBg/Text (2)");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetComponent<engine::Text>()->text(), "MAX");
+
+    Press(other);
+    Hold(8);
+    ASSERT_EQ(Proxy()->target(), dragged);
+    // Nothing promises a merge: no arrow, no lit partner, and a red marker over it.
+    EXPECT_EQ(Proxy()->canMerge(), nullptr);
+    MoveTo(top);
+    EXPECT_FALSE(Shown(Proxy()->goArrow()));
+    EXPECT_FALSE(Shown(standing->selectCircle()));
+    EXPECT_TRUE(SameColor(Proxy()->selectColor(), GameConst::ColorRed()));
+    Release();
+    Hold(10);
+    EXPECT_EQ(ChickenAt(other), dragged);  // sent back, as any refused drop
+    EXPECT_EQ(Chickens(ChickenMgr::MaxType).size(), 2u);
 }
 
 TEST_F(InputProxyTest, ADropTouchingATwinAndAnotherTypeMergesWithTheTwin) {
