@@ -217,9 +217,10 @@ void World::RunUpdates(bool late) {
     size_t count = ticking_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = ticking_[i];
+        // Hidden and not yet awoken components are most of the list: one flag turns them away.
+        if (!c || !c->onEnabled_) continue;
         // Objects waiting for the end of the frame to be destroyed no longer act.
-        if (!c || !c->awoken_ || c->destroyPending_ || c->owner_->destroyed_ ||
-            !c->isActiveAndEnabled())
+        if (!c->awoken_ || c->destroyPending_ || c->owner_->destroyed_ || !c->isActiveAndEnabled())
             continue;
         if (!c->started_) {
             c->started_ = true;
