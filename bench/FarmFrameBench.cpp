@@ -8,6 +8,13 @@
 #include <memory>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define HATCHERY_COUNT_FRAME CALLGRIND_TOGGLE_COLLECT
+#else
+#define HATCHERY_COUNT_FRAME
+#endif
+
 #include "engine/World.h"
 #include "game/economy/CoopData.h"
 #include "game/economy/CoopMgr.h"
@@ -110,7 +117,10 @@ void BM_FullFarmLogicFrame(benchmark::State& state) {
     int sinceTopUp = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        // Only these frames are counted under scripts/frame-instructions (a no-op otherwise).
+        HATCHERY_COUNT_FRAME;
         farm.world().Frame(kFrame);
+        HATCHERY_COUNT_FRAME;
         const auto end = std::chrono::steady_clock::now();
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         if (++sinceTopUp == 30) {
