@@ -8,6 +8,13 @@
 #include <memory>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define HATCHERY_COUNT_FRAME CALLGRIND_TOGGLE_COLLECT
+#else
+#define HATCHERY_COUNT_FRAME
+#endif
+
 #include "engine/World.h"
 #include "game/economy/CoopData.h"
 #include "game/economy/CoopMgr.h"
@@ -56,6 +63,8 @@ class FullFarm {
     }
 
     bool ready() const { return ready_; }
+    // Closes the game as the process does at exit: the whole world goes at once.
+    void Close() { world_.reset(); }
     int chickenCount() { return static_cast<int>(chickens().allChickenEntityList().size()); }
     int walkingWorkers() {
         int n = 0;
@@ -108,7 +117,10 @@ void BM_FullFarmLogicFrame(benchmark::State& state) {
     int sinceTopUp = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        // Only these frames are counted under scripts/frame-instructions (a no-op otherwise).
+        HATCHERY_COUNT_FRAME;
         farm.world().Frame(kFrame);
+        HATCHERY_COUNT_FRAME;
         const auto end = std::chrono::steady_clock::now();
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         if (++sinceTopUp == 30) {
@@ -130,5 +142,22 @@ void BM_FullFarmLogicFrame(benchmark::State& state) {
         static_cast<double>(game::WorkerMgr::Instance().workerList().size());
 }
 BENCHMARK(BM_FullFarmLogicFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// Closing the game at a full farm: every object, component and service torn down.
+void BM_FullFarmTeardown(benchmark::State& state) {
+    std::vector<double> closeMs;
+    for (auto _ : state) {
+        FullFarm farm;
+        if (!farm.ready()) return state.SkipWithError("the farm did not come up full");
+        const auto start = std::chrono::steady_clock::now();
+        farm.Close();
+        const auto end = std::chrono::steady_clock::now();
+        closeMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        state.SetIterationTime(closeMs.back() / 1000.0);
+    }
+    std::sort(closeMs.begin(), closeMs.end());
+    if (!closeMs.empty()) state.counters["median_ms"] = closeMs[closeMs.size() / 2];
+}
+BENCHMARK(BM_FullFarmTeardown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -51,5 +54,33 @@ BENCHMARK(BM_HeadlessSimulationSpeed)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10);
+
+// A first start left alone for ten game minutes, as a whole process: the game beside this
+// program, start-up, the steps and the closing save included.
+void BM_FirstStartStep600Process(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    fs::path game = fs::read_symlink("/proc/self/exe").parent_path() / "hatchery";
+    if (!fs::exists(game)) return state.SkipWithError("no hatchery beside the benchmark");
+    std::vector<double> speeds;
+    for (auto _ : state) {
+        hatchery_bench::TempFolder folder;
+        std::string cmd = "echo 'step 600' | '" + game.string() +
+                          "' --headless --seed 1 --clock '2026-03-01 10:00:00' --data-dir '" +
+                          folder.path() + "' --script - > /dev/null 2>&1";
+        auto began = std::chrono::steady_clock::now();
+        int status = std::system(cmd.c_str());
+        double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        if (status != 0) return state.SkipWithError("the game run failed");
+        state.SetIterationTime(wall);
+        speeds.push_back(600 / wall);
+    }
+    std::sort(speeds.begin(), speeds.end());
+    state.counters["game_s_per_wall_s"] = speeds.empty() ? 0 : speeds[speeds.size() / 2];
+}
+BENCHMARK(BM_FirstStartStep600Process)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace

@@ -212,7 +212,11 @@ int WindowHost::Run() {
     int status = 0;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    std::vector<double> frameMs;
+    // Whole frames and their parts, in milliseconds: update, draw, swap.
+    std::vector<double> frameMs, updateMs, drawMs, swapMs;
+    auto since = [ticks](Uint64 from, Uint64 to) {
+        return static_cast<double>(to - from) * 1000.0 / ticks;
+    };
     engine::Screen& screen = engine::Screen::Of(session_.world());
     for (int frame = 1; !session_.quit(); ++frame) {
         SDL_Event e;
@@ -224,6 +228,7 @@ int WindowHost::Run() {
         last = now;
         dt = screenshot ? kScreenshotFrame : std::clamp(dt, 0.f, kLongestFrame);
         session_.Frame(dt);
+        Uint64 updated = SDL_GetPerformanceCounter();
 
         bool neverSleep = screen.neverSleep();
         if (neverSleep != awake_) {
@@ -240,22 +245,30 @@ int WindowHost::Run() {
         }
         renderer_.Render(session_.world(), drawWidth_, drawHeight_);
         DrawAdvert();
+        Uint64 drawn = SDL_GetPerformanceCounter();
         if (screenshot && frame >= frames) {
             status = Screenshot() ? 0 : 1;
             break;
         }
         window_.Swap();
+        Uint64 swapped = SDL_GetPerformanceCounter();
         // The first frames fill caches; the figure at the end covers the last minute or two.
-        if (frame > 5)
-            frameMs.push_back(static_cast<double>(SDL_GetPerformanceCounter() - now) * 1000.0 /
-                              ticks);
-        if (frameMs.size() > 8000) frameMs.erase(frameMs.begin(), frameMs.begin() + 4000);
+        if (frame > 5) {
+            frameMs.push_back(since(now, swapped));
+            updateMs.push_back(since(now, updated));
+            drawMs.push_back(since(updated, drawn));
+            swapMs.push_back(since(drawn, swapped));
+        }
+        if (frameMs.size() > 8000)
+            for (auto* v : {&frameMs, &updateMs, &drawMs, &swapMs})
+                v->erase(v->begin(), v->begin() + 4000);
     }
     if (frameMs.size() > 10) {
-        char line[160];
+        char line[200];
         std::snprintf(line, sizeof line,
-                      "frames: %zu at %dx%d, median %.2f ms (update, draw, swap)", frameMs.size(),
-                      drawWidth_, drawHeight_, Median(frameMs));
+                      "frames: %zu at %dx%d, median %.2f ms (update %.2f, draw %.2f, swap %.2f)",
+                      frameMs.size(), drawWidth_, drawHeight_, Median(frameMs), Median(updateMs),
+                      Median(drawMs), Median(swapMs));
         engine::Log::Info(line);
     }
     // Closing the window is quitting the game: the store is flushed and the farm saved.

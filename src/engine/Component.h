@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 #include "engine/Ref.h"
 
@@ -13,7 +15,8 @@ class World;
 // Behaviour attached to a scene object. Awake when the object is first active, OnEnable and
 // OnDisable as it turns on and off, Start before its first Update, then Update and LateUpdate
 // every frame while active and enabled (in creation order), OnDestroy at the end of the frame in
-// which it was destroyed.
+// which it was destroyed. The world calls each of these through a guard: a component that
+// throws is logged with its object path and type, and disabled; the frame goes on.
 class Component {
   public:
     virtual ~Component() = default;
@@ -32,6 +35,8 @@ class Component {
 
     // Values from a template asset, applied before Awake.
     virtual void Load(const nlohmann::json& values);
+    // The component's class name, for log lines.
+    std::string TypeName() const;
 
   protected:
     Component() = default;
@@ -40,8 +45,9 @@ class Component {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults note that this type has no per-frame work, so the world stops visiting it.
+    virtual void Update() { hasUpdate_ = false; }
+    virtual void LateUpdate() { hasLateUpdate_ = false; }
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -51,6 +57,18 @@ class Component {
     friend class GameObject;
     friend class World;
 
+    enum class Call : uint8_t { Awake, OnEnable, OnDisable, Start, Update, LateUpdate, OnDestroy };
+    // Runs one lifecycle method; a failure is logged and the component disabled.
+    void Invoke(Call call);
+    void InvokeFocus(bool focus);
+    void InvokePause(bool paused);
+    void InvokeQuit();
+    void Fail(const char* phase, const char* what);
+    // Per-frame work left: not yet started, or Update/LateUpdate not known to be empty.
+    bool Ticks() const { return !started_ || hasUpdate_ || hasLateUpdate_; }
+
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+
     GameObject* owner_ = nullptr;
     Lifetime lifetime_;
     bool enabled_ = true;
@@ -59,6 +77,11 @@ class Component {
     bool onEnabled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool destroyed_ = false;
     bool destroyPending_ = false;  // Destroy called; freed at the end of the frame
+    bool hasUpdate_ = true;
+    bool hasLateUpdate_ = true;
+    bool failed_ = false;          // threw; disabled and logged once
+    uint32_t allSlot_ = kNoSlot;   // index in the world's list of every component
+    uint32_t tickSlot_ = kNoSlot;  // index in the world's list of components with frame work
 };
 
 }  // namespace engine

@@ -12,16 +12,18 @@ GameObject::GameObject(World* world, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void GameObject::RefreshHierarchyActive() {
+    bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;  // the subtree below already agrees
+    activeInHierarchy_ = now;
+    for (GameObject* child : children_) child->RefreshHierarchyActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();
     active_ = active;
+    RefreshHierarchyActive();
     bool now = activeInHierarchy();
     if (was != now && !world_->AwakeSuspended()) PropagateActive(now);
 }
@@ -34,15 +36,15 @@ void GameObject::PropagateActive(bool nowActive) {
         if (nowActive) {
             if (!c->awoken_) {
                 c->awoken_ = true;
-                c->Awake();
+                c->Invoke(Component::Call::Awake);
             }
             if (c->enabled_ && !c->onEnabled_ && !c->destroyed_ && activeInHierarchy()) {
                 c->onEnabled_ = true;
-                c->OnEnable();
+                c->Invoke(Component::Call::OnEnable);
             }
         } else if (c->onEnabled_) {
             c->onEnabled_ = false;
-            c->OnDisable();
+            c->Invoke(Component::Call::OnDisable);
         }
     }
     for (size_t i = 0; i < children_.size(); ++i) {
@@ -60,13 +62,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    lookups_.clear();
     world_->Register(c);
     if (world_->AwakeSuspended() || !activeInHierarchy()) return;
     c->awoken_ = true;
-    c->Awake();
+    c->Invoke(Component::Call::Awake);
     if (c->enabled_ && !c->destroyed_ && !c->onEnabled_) {
         c->onEnabled_ = true;
-        c->OnEnable();
+        c->Invoke(Component::Call::OnEnable);
     }
 }
 
@@ -98,6 +101,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent->children_.push_back(this);
     else
         world_->SetRoot(this, true);
+    RefreshHierarchyActive();
     if (worldPositionStays) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);
@@ -154,6 +158,7 @@ std::string GameObject::Path() const {
 }
 
 void GameObject::RemoveDestroyedComponents() {
+    lookups_.clear();
     std::erase_if(components_, [](const auto& c) { return c->destroyed_; });
 }
 

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
+#include "engine/TypeSlot.h"
 
 namespace engine {
 
@@ -33,7 +34,7 @@ class GameObject {
     void SetLayerRecursively(int layer);
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() { return transform_; }
@@ -60,11 +61,22 @@ class GameObject {
         Attach(std::move(owned));
         return raw;
     }
+    // The first live component that is a T. Answers are remembered per type until a component
+    // is added or destroyed, so repeated lookups cast nothing.
     template <class T>
     T* GetComponent() const {
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
-        return nullptr;
+        size_t slot = TypeSlot<T>();
+        for (const auto& known : lookups_)
+            if (known.slot == slot) return static_cast<T*>(known.found);
+        T* found = nullptr;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) {
+                found = t;
+                break;
+            }
+        }
+        lookups_.push_back({slot, found});
+        return found;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
@@ -100,17 +112,26 @@ class GameObject {
     // Delivers Awake/OnEnable or OnDisable after the hierarchy's activity changed.
     void PropagateActive(bool nowActive);
     void RemoveDestroyedComponents();
+    void ForgetLookups() { lookups_.clear(); }
+    // Recomputes the cached activeInHierarchy of this subtree after active_ or parent_ changed.
+    void RefreshHierarchyActive();
 
     World* world_;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // active_ here and on every ancestor
     bool destroyed_ = false;
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    struct Lookup {
+        size_t slot;  // TypeSlot of the type asked for
+        void* found;  // the T* answered, or null
+    };
+    mutable std::vector<Lookup> lookups_;
     Lifetime lifetime_;
 };
 

@@ -36,7 +36,14 @@ World::~World() {
     owned_.clear();
     while (!serviceOrder_.empty()) serviceOrder_.pop_back();
     services_.clear();
-    g_current = previous_;
+    if (g_current == this) {
+        g_current = previous_;
+        return;
+    }
+    // Out of order: unlink this world so the newer one never hands back a dead world.
+    log_.WriteLine(LogLevel::Error, "a World was destroyed while a newer one was current");
+    for (World* w = g_current; w; w = w->previous_)
+        if (w->previous_ == this) w->previous_ = previous_;
 }
 
 World& World::Current() {
@@ -53,8 +60,13 @@ void World::SetScreenSize(int width, int height) {
     screenHeight_ = std::max(1, height);
 }
 
-void World::AddService(std::type_index type, void* raw, std::shared_ptr<void> owned) {
-    services_[type] = raw;
+void World::SetService(size_t slot, void* raw) {
+    if (slot >= services_.size()) services_.resize(slot + 1, nullptr);
+    services_[slot] = raw;
+}
+
+void World::AddService(size_t slot, void* raw, std::shared_ptr<void> owned) {
+    SetService(slot, raw);
     serviceOrder_.push_back(std::move(owned));
 }
 
@@ -64,6 +76,7 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
     owned_.emplace(object, std::move(owned));
     if (parent) {
         object->parent_ = parent;
+        object->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(object);
     } else {
         roots_.push_back(object);
@@ -79,7 +92,35 @@ void World::SetRoot(GameObject* object, bool isRoot) {
 }
 
 void World::Register(Component* component) {
+    component->allSlot_ = static_cast<uint32_t>(components_.size());
     components_.push_back(component);
+    component->tickSlot_ = static_cast<uint32_t>(ticking_.size());
+    ticking_.push_back(component);
+}
+
+void World::Untick(Component* c) {
+    if (c->tickSlot_ == Component::kNoSlot) return;
+    ticking_[c->tickSlot_] = nullptr;
+    c->tickSlot_ = Component::kNoSlot;
+    listHoles_ = true;
+}
+
+void World::Unlist(Component* c) {
+    Untick(c);
+    if (c->allSlot_ == Component::kNoSlot) return;
+    components_[c->allSlot_] = nullptr;
+    c->allSlot_ = Component::kNoSlot;
+    listHoles_ = true;
+}
+
+void World::CompactLists() {
+    if (!listHoles_ || inUpdates_) return;
+    listHoles_ = false;
+    std::erase(components_, nullptr);
+    std::erase(ticking_, nullptr);
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->allSlot_ = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickSlot_ = static_cast<uint32_t>(i);
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -112,21 +153,26 @@ void World::Destroy(Component* component) {
     pendingComponents_.push_back(component);
 }
 
+void World::DestroyComponentNow(Component* c) {
+    if (c->onEnabled_) {
+        c->onEnabled_ = false;
+        c->Invoke(Component::Call::OnDisable);
+    }
+    bool wasDestroyed = c->destroyed_;
+    c->destroyed_ = true;
+    c->owner_->ForgetLookups();
+    if (c->awoken_ && !wasDestroyed) c->Invoke(Component::Call::OnDestroy);
+    c->lifetime_.End();
+    Unlist(c);
+}
+
 void World::FlushDestroyed() {
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
         auto components = std::move(pendingComponents_);
         pendingComponents_.clear();
         for (Component* c : components) {
             if (c->destroyed_) continue;
-            if (c->onEnabled_) {
-                c->onEnabled_ = false;
-                c->OnDisable();
-            }
-            c->destroyed_ = true;
-            if (c->awoken_) c->OnDestroy();
-            c->lifetime_.End();
-            std::replace(components_.begin(), components_.end(), c,
-                         static_cast<Component*>(nullptr));
+            DestroyComponentNow(c);
             c->owner_->RemoveDestroyedComponents();
         }
         auto objects = std::move(pendingObjects_);
@@ -134,7 +180,7 @@ void World::FlushDestroyed() {
         for (GameObject* o : objects)
             if (owned_.count(o)) DestroyNow(o);
     }
-    std::erase(components_, nullptr);
+    CompactLists();
 }
 
 void World::DestroyNow(GameObject* object) {
@@ -143,17 +189,10 @@ void World::DestroyNow(GameObject* object) {
     for (auto& c : object->components_) {
         if (c->onEnabled_) {
             c->onEnabled_ = false;
-            c->OnDisable();
+            c->Invoke(Component::Call::OnDisable);
         }
     }
-    for (auto& c : object->components_) {
-        bool wasDestroyed = c->destroyed_;
-        c->destroyed_ = true;
-        if (c->awoken_ && !wasDestroyed) c->OnDestroy();
-        c->lifetime_.End();
-        std::replace(components_.begin(), components_.end(), c.get(),
-                     static_cast<Component*>(nullptr));
-    }
+    for (auto& c : object->components_) DestroyComponentNow(c.get());
     object->DetachFromParent();
     object->lifetime_.End();
     owned_.erase(object);
@@ -173,28 +212,31 @@ void World::Frame(float deltaTime) {
 }
 
 void World::RunUpdates(bool late) {
-    // Components made during this pass wait for the next frame.
-    size_t count = components_.size();
+    // Components made during this pass wait for the next one.
+    inUpdates_ = true;
+    size_t count = ticking_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = ticking_[i];
+        // Hidden and not yet awoken components are most of the list: one flag turns them away.
+        if (!c || !c->onEnabled_) continue;
         // Objects waiting for the end of the frame to be destroyed no longer act.
-        if (!c || !c->awoken_ || c->destroyPending_ || c->owner_->destroyed_ ||
-            !c->isActiveAndEnabled())
+        if (!c->awoken_ || c->destroyPending_ || c->owner_->destroyed_ || !c->isActiveAndEnabled())
             continue;
         if (!c->started_) {
             c->started_ = true;
-            c->Start();
+            c->Invoke(Component::Call::Start);
             if (!c->isActiveAndEnabled()) continue;
         }
-        if (late)
-            c->LateUpdate();
-        else
-            c->Update();
+        if (late && c->hasLateUpdate_)
+            c->Invoke(Component::Call::LateUpdate);
+        else if (!late && c->hasUpdate_)
+            c->Invoke(Component::Call::Update);
+        if (!c->Ticks()) Untick(c);
     }
+    inUpdates_ = false;
 }
 
-template <class F>
-void World::ForEachLiveComponent(F&& f) {
+void World::ForEachLiveComponent(const std::function<void(Component*)>& f) {
     size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
@@ -203,15 +245,15 @@ void World::ForEachLiveComponent(F&& f) {
 }
 
 void World::SendFocus(bool focus) {
-    ForEachLiveComponent([focus](Component* c) { c->OnApplicationFocus(focus); });
+    ForEachLiveComponent([focus](Component* c) { c->InvokeFocus(focus); });
 }
 
 void World::SendPause(bool paused) {
-    ForEachLiveComponent([paused](Component* c) { c->OnApplicationPause(paused); });
+    ForEachLiveComponent([paused](Component* c) { c->InvokePause(paused); });
 }
 
 void World::SendQuit() {
-    ForEachLiveComponent([](Component* c) { c->OnApplicationQuit(); });
+    ForEachLiveComponent([](Component* c) { c->InvokeQuit(); });
 }
 
 int World::AddFrameHook(Phase phase, std::function<void(float)> hook) {
@@ -229,9 +271,23 @@ void World::RunHooks(Phase phase, float deltaTime) {
     for (size_t i = 0; i < hooks_.size(); ++i) {
         if (hooks_[i].phase != phase || !hooks_[i].fn) continue;
         auto fn = hooks_[i].fn;  // a hook may add hooks
-        fn(deltaTime);
+        try {
+            fn(deltaTime);
+        } catch (const std::exception& e) {
+            HookFailed(hooks_[i], e.what());
+        } catch (...) {
+            HookFailed(hooks_[i], "unknown exception");
+        }
     }
     std::erase_if(hooks_, [](const Hook& h) { return !h.fn; });
+}
+
+void World::HookFailed(Hook& hook, const char* what) {
+    // The hook stays: it serves many callers, and the next frame may go well. Logged once.
+    if (hook.failed) return;
+    hook.failed = true;
+    log_.WriteLine(LogLevel::Error,
+                   "frame hook " + std::to_string(hook.id) + " failed: " + std::string(what));
 }
 
 // --- templates -----------------------------------------------------------------------------
@@ -294,8 +350,10 @@ GameObject* World::Build(const nlohmann::json& d, GameObject* parent, int depth)
         object = CreateObject("GameObject", parent);
     }
     ApplyPlacement(*object, d, *layers_);
-    if (auto it = d.find("active"); it != d.end() && it->is_boolean())
+    if (auto it = d.find("active"); it != d.end() && it->is_boolean()) {
         object->active_ = it->get<bool>();
+        object->RefreshHierarchyActive();
+    }
     if (auto it = d.find("components"); it != d.end() && it->is_array()) {
         for (const auto& cd : *it) {
             if (!cd.is_object() || !cd.contains("type") || !cd["type"].is_string()) continue;

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "engine/TypeSlot.h"
 #include "engine/WallClock.h"
 
 namespace engine {
@@ -42,6 +42,8 @@ struct WorldOptions {
 
 // Everything that lives for one run: the scene, time, random, clock, log, assets and the
 // run-wide services (singletons). One is current at a time; tests make a fresh one each.
+// Worlds nest last in, first out: a world made while another is current hands it back when it
+// goes (a restart destroys the old world before making the new one).
 class World {
   public:
     explicit World(WorldOptions options = {});
@@ -95,26 +97,25 @@ class World {
     // destroyed with the world, newest first.
     template <class T>
     T& Service() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end()) return *static_cast<T*>(it->second);
+        if (T* found = FindService<T>()) return *found;
         std::shared_ptr<T> owned;
         if constexpr (std::is_constructible_v<T, World&>)
             owned = std::make_shared<T>(*this);  // services that need their world get it
         else
             owned = std::make_shared<T>();
         T* raw = owned.get();
-        AddService(std::type_index(typeid(T)), raw, std::move(owned));
+        AddService(TypeSlot<T>(), raw, std::move(owned));
         return *raw;
     }
     // Makes an object the host owns reachable as a service (the host keeps it alive longer).
     template <class T>
     void Provide(T* existing) {
-        services_[std::type_index(typeid(T))] = existing;
+        SetService(TypeSlot<T>(), existing);
     }
     template <class T>
     T* FindService() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+        size_t slot = TypeSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
     // Internal: called by GameObject and Component.
@@ -122,14 +123,18 @@ class World {
     void SetRoot(GameObject* object, bool isRoot);
 
   private:
-    void AddService(std::type_index type, void* raw, std::shared_ptr<void> owned);
+    void AddService(size_t slot, void* raw, std::shared_ptr<void> owned);
+    void SetService(size_t slot, void* raw);
     void RunUpdates(bool late);
+    void Untick(Component* component);
+    void Unlist(Component* component);
+    void CompactLists();
+    void DestroyComponentNow(Component* component);
     void RunHooks(Phase phase, float deltaTime);
     void DestroyNow(GameObject* object);
     GameObject* Build(const nlohmann::json& description, GameObject* parent, int depth);
     void ActivateBuilt(GameObject* object);
-    template <class F>
-    void ForEachLiveComponent(F&& f);
+    void ForEachLiveComponent(const std::function<void(Component*)>& f);
 
     WorldOptions options_;
     World* previous_ = nullptr;
@@ -146,6 +151,10 @@ class World {
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once destroyed
+    // Creation order too, only those with frame work left (see Component::Ticks).
+    std::vector<Component*> ticking_;
+    bool listHoles_ = false;  // a null in either list, compacted at the end of the frame
+    bool inUpdates_ = false;
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     bool inFrame_ = false;
@@ -155,11 +164,13 @@ class World {
         int id;
         Phase phase;
         std::function<void(float)> fn;
+        bool failed = false;
     };
+    void HookFailed(Hook& hook, const char* what);
     std::vector<Hook> hooks_;
     int nextHook_ = 1;
 
-    std::unordered_map<std::type_index, void*> services_;
+    std::vector<void*> services_;  // by TypeSlot
     std::vector<std::shared_ptr<void>> serviceOrder_;
 };
 

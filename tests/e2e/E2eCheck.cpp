@@ -143,8 +143,51 @@ bool Compare(const json& actual, const std::string& op, const json& expected) {
     return false;
 }
 
-int RunOne(const std::string& bin, const fs::path& script) {
+// Where the full answers of each script are kept, and whether this run rewrites them.
+struct Golden {
+    fs::path dir;  // empty: no golden comparison
+    bool update = false;
+};
+
+// The first line where two transcripts part, for a readable failure.
+std::string FirstDifference(const std::string& expected, const std::string& actual) {
+    std::istringstream a(expected), b(actual);
+    std::string la, lb;
+    for (int line = 1;; ++line) {
+        bool ha = static_cast<bool>(std::getline(a, la)),
+             hb = static_cast<bool>(std::getline(b, lb));
+        if (!ha && !hb) return "identical";
+        if (!ha || !hb || la != lb)
+            return "line " + std::to_string(line) + ": expected " +
+                   (ha ? la.substr(0, 300) : "<end>") + "\n  got " +
+                   (hb ? lb.substr(0, 300) : "<end>");
+    }
+}
+
+// Byte-for-byte check of everything a script printed against its golden file.
+int CheckGolden(const Golden& golden, const fs::path& script, const std::string& transcript) {
+    if (golden.dir.empty()) return 0;
+    fs::path file = golden.dir / (script.stem().string() + ".out");
+    if (golden.update) {
+        std::ofstream(file, std::ios::binary) << transcript;
+        return 0;
+    }
+    if (!fs::exists(file)) {
+        std::cerr << script.filename().string() << ": no golden file " << file.string()
+                  << " (scripts/e2e BIN --update-golden writes it)\n";
+        return 1;
+    }
+    std::string expected = ReadFile(file);
+    if (expected == transcript) return 0;
+    std::cerr << script.filename().string() << ": output differs from " << file.string() << ", "
+              << FirstDifference(expected, transcript)
+              << "\n  (if the change is intended: scripts/e2e BIN --update-golden)\n";
+    return 1;
+}
+
+int RunOne(const std::string& bin, const fs::path& script, const Golden& golden) {
     auto runs = ParseScript(script);
+    std::string transcript;
     fs::path dir = fs::temp_directory_path() /
                    ("hatchery-e2e-" + std::to_string(getpid()) + "-" + script.stem().string());
     fs::remove_all(dir);
@@ -166,6 +209,7 @@ int RunOne(const std::string& bin, const fs::path& script) {
         for (std::string line; std::getline(out, line);)
             if (line.rfind("log ", 0) != 0) answers.push_back(line);
         std::string err = ReadFile(errors);
+        transcript += "== run " + std::to_string(r + 1) + "\n" + ReadFile(output);
         for (const auto& e : run.checks) {
             json actual;
             bool found = true;
@@ -205,6 +249,7 @@ int RunOne(const std::string& bin, const fs::path& script) {
         if (failures)
             std::cerr << "--- stderr of run " << r + 1 << ":\n" << err.substr(0, 4000) << "\n";
     }
+    failures += CheckGolden(golden, script, transcript);
     if (!failures) fs::remove_all(dir);
     std::cout << (failures ? "FAIL " : "ok   ") << script.filename().string() << "\n";
     return failures;
@@ -214,14 +259,21 @@ int RunOne(const std::string& bin, const fs::path& script) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::cerr << "usage: e2e_check GAME SCRIPT_DIR_OR_FILE...\n";
+        std::cerr
+            << "usage: e2e_check GAME [--golden DIR [--update-golden]] SCRIPT_DIR_OR_FILE...\n";
         return 2;
     }
     std::string bin = fs::absolute(argv[1]).string();
     std::vector<fs::path> scripts;
+    Golden golden;
     for (int i = 2; i < argc; ++i) {
-        fs::path p = argv[i];
-        if (fs::is_directory(p)) {
+        std::string arg = argv[i];
+        fs::path p = arg;
+        if (arg == "--golden" && i + 1 < argc) {
+            golden.dir = argv[++i];
+        } else if (arg == "--update-golden") {
+            golden.update = true;
+        } else if (fs::is_directory(p)) {
             for (const auto& entry : fs::directory_iterator(p))
                 if (entry.path().extension() == ".script") scripts.push_back(entry.path());
         } else {
@@ -230,7 +282,8 @@ int main(int argc, char** argv) {
     }
     std::sort(scripts.begin(), scripts.end());
     int failed = 0;
-    for (const auto& s : scripts) failed += RunOne(bin, s) ? 1 : 0;
+    if (golden.update && !golden.dir.empty()) fs::create_directories(golden.dir);
+    for (const auto& s : scripts) failed += RunOne(bin, s, golden) ? 1 : 0;
     std::cout << scripts.size() - static_cast<size_t>(failed) << " of " << scripts.size()
               << " scripts passed\n";
     return failed ? 1 : 0;

@@ -271,8 +271,10 @@ void Physics::PushApart() {
         if (body->gameObject()->destroyed()) continue;
         Collider* c = BodyCollider(*body);
         if (!c) continue;
-        BodyShape s{body, {}, {}, 0, body->gameObject()->layer()};
+        BodyShape s{body, {}, {}, 0, body->gameObject()->layer(), {}, 0};
         AsCapsule(c->worldShape(), s.a, s.b, s.radius);
+        s.centre = (s.a + s.b) * 0.5f;
+        s.reach = glm::length(s.b - s.a) * 0.5f + s.radius;
         scratch_.push_back(s);
     }
     for (size_t i = 0; i < scratch_.size(); ++i) {
@@ -282,6 +284,11 @@ void Physics::PushApart() {
             if (p.layer != q.layer) continue;
             bool pMoves = !p.body->isKinematic(), qMoves = !q.body->isKinematic();
             if (!pMoves && !qMoves) continue;
+            // Far apart by more than rounding could bridge: the exact test below would find no
+            // overlap, so skipping it changes nothing (pairs keep their order).
+            Vec3 between = q.centre - p.centre;
+            float reach = p.reach + q.reach + kBroadMargin;
+            if (glm::dot(between, between) > reach * reach) continue;
             Vec3 cp, cq;
             geometry::ClosestPointsOfSegments(p.a, p.b, q.a, q.b, cp, cq);
             Vec3 gap = cq - cp;

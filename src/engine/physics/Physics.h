@@ -81,6 +81,8 @@ class Physics {
     // kMaxPushSpeed.
     static constexpr float kPushRate = 4.f;
     static constexpr float kMaxPushSpeed = 1.f;
+    // Slack of the cheap distance test before the exact one, far above float rounding.
+    static constexpr float kBroadMargin = 0.01f;
     static constexpr float kGravity = -9.81f;
 
     // Called by colliders and bodies as they are enabled and disabled.
@@ -112,6 +114,8 @@ class Physics {
         Vec3 a, b;
         float radius;
         int layer;
+        Vec3 centre;  // of a sphere holding the whole capsule
+        float reach;  // that sphere's radius
     };
     std::vector<BodyShape> scratch_;  // reused every frame
 };

@@ -197,9 +197,11 @@ void EventSystem::LayoutTree(GameObject& object, const UiRect* parentRect) {
         rt->PlaceSelf(true);
     else if (rt)
         rt->PlaceWithin(true, parentRect);
-    for (const auto& c : object.components())
-        if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->isActiveAndEnabled())
-            group->Arrange();  // may resize this element: its rectangle is taken after
+    if (object.GetComponent<LayoutGroup>())  // the rare object with one; most are skipped here
+        for (const auto& c : object.components())
+            if (auto* group = dynamic_cast<LayoutGroup*>(c.get());
+                group && group->isActiveAndEnabled())
+                group->Arrange();  // may resize this element: its rectangle is taken after
     UiRect own;
     if (rt) own = rt->RectWithin(rootCanvas ? nullptr : parentRect);
     for (GameObject* child : object.children()) LayoutTree(*child, rt ? &own : nullptr);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <typeindex>
-#include <unordered_map>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -35,17 +34,19 @@ class Singleton : public ISingleton {
 class SingletonSlots {
   public:
     // The live component in the slot, or null.
-    engine::Component* Get(std::type_index type) const {
-        auto it = slots_.find(type);
-        if (it == slots_.end()) return nullptr;
-        engine::Component* c = it->second.Get();
+    engine::Component* Get(size_t slot) const {
+        if (slot >= slots_.size()) return nullptr;
+        engine::Component* c = slots_[slot].Get();
         if (!c || c->destroyed() || c->gameObject()->destroyed()) return nullptr;
         return c;
     }
-    void Set(std::type_index type, engine::Component* component) { slots_[type] = component; }
+    void Set(size_t slot, engine::Component* component) {
+        if (slot >= slots_.size()) slots_.resize(slot + 1);
+        slots_[slot] = component;
+    }
 
   private:
-    std::unordered_map<std::type_index, engine::Ref<engine::Component>> slots_;
+    std::vector<engine::Ref<engine::Component>> slots_;  // by engine::TypeSlot
 };
 
 // The first live T on an active object of the scene, in root order, depth first.
@@ -74,11 +75,11 @@ class SingletonComponent : public engine::Component {
     static T& Instance() {
         engine::World& world = engine::World::Current();
         auto& slots = world.Service<SingletonSlots>();
-        if (auto* c = slots.Get(typeid(T))) return *static_cast<T*>(c);
+        if (auto* c = slots.Get(engine::TypeSlot<T>())) return *static_cast<T*>(c);
         T* found = FindInScene<T>(world);
         // A new component claims the slot itself while it awakes.
         if (!found) found = world.CreateObject(TypeShortName<T>())->template AddComponent<T>();
-        slots.Set(typeid(T), found);
+        slots.Set(engine::TypeSlot<T>(), found);
         return *found;
     }
     // The instance if there is a live one; never finds or makes one.
@@ -86,7 +87,7 @@ class SingletonComponent : public engine::Component {
         engine::World* world = engine::World::CurrentOrNull();
         if (!world) return nullptr;
         auto* slots = world->FindService<SingletonSlots>();
-        return slots ? static_cast<T*>(slots->Get(typeid(T))) : nullptr;
+        return slots ? static_cast<T*>(slots->Get(engine::TypeSlot<T>())) : nullptr;
     }
 
     bool isSingletonInstance() const { return isInstance_; }

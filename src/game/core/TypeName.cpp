@@ -1,28 +1,15 @@
 #include "game/core/TypeName.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "engine/TypeName.h"
 
 namespace game {
 
-namespace {
-std::string Demangle(const char* mangled) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
-    if (status != 0 || !name) return mangled;
-    return name.get();
-}
-}  // namespace
-
 std::string TypeFullName(const std::type_info& type) {
-    return Demangle(type.name());
+    return engine::DemangledName(type.name());
 }
 
 std::string TypeFullName(std::type_index type) {
-    return Demangle(type.name());
+    return engine::DemangledName(type.name());
 }
 
 std::string TypeShortName(const std::type_info& type) {

@@ -16,7 +16,7 @@ constexpr const char* kAsset = "ui/UIRootTwoD";
 
 UIRootTwoD* Slot(engine::World& world) {
     auto* slots = world.FindService<SingletonSlots>();
-    return slots ? static_cast<UIRootTwoD*>(slots->Get(typeid(UIRootTwoD))) : nullptr;
+    return slots ? static_cast<UIRootTwoD*>(slots->Get(engine::TypeSlot<UIRootTwoD>())) : nullptr;
 }
 
 // A stand-in when the asset is missing: four plain overlay canvases in drawing order.
@@ -79,12 +79,12 @@ void UIRootTwoD::Load(const nlohmann::json& values) {
 
 void UIRootTwoD::Awake() {
     auto& slots = world().Service<SingletonSlots>();
-    if (auto* other = slots.Get(typeid(UIRootTwoD)); other && other != this) {
+    if (auto* other = slots.Get(engine::TypeSlot<UIRootTwoD>()); other && other != this) {
         engine::Log::Info(" UIRoot2D Already Awaked !!! ");
         world().Destroy(gameObject());
         return;
     }
-    slots.Set(typeid(UIRootTwoD), this);
+    slots.Set(engine::TypeSlot<UIRootTwoD>(), this);
     auto find = [this](const std::string& path, engine::Ref<engine::Canvas>& out) {
         engine::GameObject* o = engine::ResolveRelativePath(*gameObject(), path);
         engine::Canvas* canvas = o ? o->GetComponent<engine::Canvas>() : nullptr;

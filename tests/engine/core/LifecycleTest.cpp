@@ -166,4 +166,61 @@ TEST_F(LifecycleTest, TemplatesBuildTreesWithRegisteredComponents) {
     EXPECT_EQ(world.Instantiate("no/such/template"), nullptr);
 }
 
+// Only late work: it must keep its LateUpdate though it has no Update.
+class LateOnly : public Component {
+  public:
+    std::string label;
+
+  protected:
+    void Start() override { g_events.push_back(label + ":Start"); }
+    void LateUpdate() override { g_events.push_back(label + ":Late"); }
+};
+
+TEST_F(LifecycleTest, FrameOrderSurvivesDestroysAndComponentsWithoutUpdates) {
+    Probe* a = MakeProbe(world, "a");
+    Probe* b = MakeProbe(world, "b");
+    auto* late = world.CreateObject("l")->AddComponent<LateOnly>();
+    late->label = "l";
+    Probe* c = MakeProbe(world, "c");
+    world.Frame(0.1f);
+    world.Destroy(b->gameObject());
+    world.Frame(0.1f);
+    Probe* d = MakeProbe(world, "d");
+    g_events.clear();
+    world.Frame(0.1f);
+    world.Frame(0.1f);
+    std::vector<std::string> expected = {"a:Update", "c:Update", "d:Start",  "d:Update", "l:Late",
+                                         "a:Update", "c:Update", "d:Update", "l:Late"};
+    EXPECT_EQ(g_events, expected);
+    (void)a, (void)c, (void)d;
+}
+
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsReparentingAndTemplates) {
+    GameObject* off = world.CreateObject("off");
+    off->SetActive(false);
+    GameObject* on = world.CreateObject("on");
+    Probe* p = MakeProbe(world, "p", on);
+    GameObject* grandchild = world.CreateObject("g", p->gameObject());
+    world.Frame(0.1f);
+    g_events.clear();
+    p->gameObject()->SetParent(off);
+    EXPECT_FALSE(grandchild->activeInHierarchy());
+    world.Frame(0.1f);
+    EXPECT_EQ(g_events, std::vector<std::string>{"p:OnDisable"});
+    off->SetActive(true);
+    EXPECT_TRUE(grandchild->activeInHierarchy());
+    p->gameObject()->SetParent(nullptr);
+    off->SetActive(false);
+    EXPECT_TRUE(grandchild->activeInHierarchy());
+    GameObject* built = world.InstantiateJson(
+        nlohmann::json::parse(R"({"name": "t", "children": [{"name": "hid", "active": false,
+        "children": [{"name": "deep"}]}]})"),
+        on);
+    ASSERT_NE(built, nullptr);
+    EXPECT_FALSE(built->Find("hid/deep")->activeInHierarchy());
+    EXPECT_TRUE(built->activeInHierarchy());
+    GameObject* late = world.CreateObject("late", built->Find("hid"));
+    EXPECT_FALSE(late->activeInHierarchy());
+}
+
 }  // namespace
