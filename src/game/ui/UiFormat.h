@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/Math.h"
-#include "game/economy/RewardType.h"
+#include "game/refdata/RewardType.h"
 
 namespace engine {
 class Text;
