@@ -17,6 +17,7 @@
 #include "game/economy/GameMgr.h"
 #include "game/economy/GuideData.h"
 #include "game/ui/AddExp.h"
+#include "game/ui/GuidePointer.h"
 #include "game/ui/UiFormat.h"
 
 namespace game {
@@ -173,8 +174,8 @@ void TopDataWindow::OnSceneChange(EnumScene scene) {
 
 void TopDataWindow::OnGuideStateChange(const MsgPayload& payload) {
     GuideData* guide = payload.GetObject<GuideData>(0);
-    if (!guide || guide->Id() != GuideId::LevelUp) return;
-    Util::SetActive(goGuide_.Get(), guide->GuideState() == State::Starting);
+    if (!guide) return;
+    Util::SetActive(goGuide_.Get(), ShowsGuidePointer(GuideId::LevelUp));
 }
 
 void TopDataWindow::AddCoinReward(double coin) {
