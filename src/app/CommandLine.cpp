@@ -7,7 +7,9 @@ namespace app {
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     CLI::App cli{"Hatchery: breed chickens by merging them, sell their eggs, grow the farm."};
     cli.add_flag("--headless", out.headless, "run without a window, driven by --script");
-    cli.add_option("--script", out.script, "script of commands for --headless ('-' = stdin)");
+    cli.add_option("--script", out.script,
+                   "script of commands for --headless ('-' = stdin); with the window it runs "
+                   "first, undrawn");
     cli.add_option("--data-dir", out.dataDir, "folder for saves and logs");
     cli.add_option("--assets", out.assetDir,
                    "folder of the game data (default: found beside the program)");
@@ -19,6 +21,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     cli.add_option("--screenshot", out.screenshot, "render --frames frames, save a PNG and exit");
     cli.add_option("--frames", out.frames, "frames to render before the screenshot")
         ->check(CLI::Range(1, 100000));
+    cli.add_flag("--check-layout", out.checkLayout,
+                 "with --screenshot: log each control cut by the screen's edge or overlapping "
+                 "another, and exit with status 1 if there is one");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -17,6 +17,8 @@ struct CommandLine {
     std::string clock;  // "YYYY-MM-DD HH:MM:SS", local time
     std::string screenshot;
     int frames = 120;
+    // With a screenshot: report controls and texts cut by the screen's edge or overlapping.
+    bool checkLayout = false;
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).

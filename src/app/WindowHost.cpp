@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/DataFolderGuard.h"
+#include "app/LayoutCheck.h"
+#include "app/ScriptDriver.h"
 #include "app/Session.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -49,6 +53,9 @@ class WindowHost {
     engine::Vec2 FromWindow(float x, float y) const;
     engine::Input& input() { return session_.world().Service<engine::Input>(); }
     bool Screenshot();
+    // Logs what LayoutProblems finds; true when nothing.
+    bool LayoutSound();
+    bool RunScript();
     // The simulated network's full-screen advert, drawn over the game while it runs.
     void DrawAdvert();
 
@@ -205,8 +212,35 @@ bool WindowHost::Screenshot() {
     return true;
 }
 
+bool WindowHost::LayoutSound() {
+    std::vector<std::string> problems = LayoutProblems(session_.world());
+    for (const std::string& p : problems) engine::Log::Error("layout: " + p);
+    if (problems.empty()) engine::Log::Info("layout: every control whole and apart");
+    return problems.empty();
+}
+
+// A script given with the window runs first, undrawn, to bring the game to a state to look at.
+bool WindowHost::RunScript() {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (options_.script != "-") {
+        file.open(options_.script);
+        if (!file) {
+            engine::Log::Error("cannot read the script " + options_.script);
+            return false;
+        }
+        in = &file;
+    }
+    ScriptDriver driver(session_, std::cout, std::cerr);
+    return driver.Run(*in) == 0;
+}
+
 int WindowHost::Run() {
     SyncScreenSize();
+    if (!options_.script.empty() && !RunScript()) {
+        session_.Quit();
+        return 1;
+    }
     const bool screenshot = !options_.screenshot.empty();
     const int frames = std::max(1, options_.frames);
     int status = 0;
@@ -247,7 +281,7 @@ int WindowHost::Run() {
         DrawAdvert();
         Uint64 drawn = SDL_GetPerformanceCounter();
         if (screenshot && frame >= frames) {
-            status = Screenshot() ? 0 : 1;
+            status = Screenshot() && (!options_.checkLayout || LayoutSound()) ? 0 : 1;
             break;
         }
         window_.Swap();

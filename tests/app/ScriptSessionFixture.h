@@ -14,12 +14,13 @@
 
 namespace apptest {
 
-// The game in a headless 450 x 800 session on a fresh data folder per test, driven by script
-// lines; the driver's answers and errors are kept in `out` and `err`.
+// The game in a headless session (450 x 800 unless told) on a fresh data folder per test, driven
+// by script lines; the driver's answers and errors are kept in `out` and `err`.
 class ScriptSessionTest : public ::testing::Test {
   protected:
     // Starts the session and runs `warmUp` (e.g. "step 2", past the loading window).
-    void StartSession(const std::string& prefix, const std::string& warmUp) {
+    void StartSession(const std::string& prefix, const std::string& warmUp, int width = 450,
+                      int height = 800) {
         dir = std::filesystem::temp_directory_path() /
               (prefix + std::to_string(getpid()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -29,8 +30,8 @@ class ScriptSessionTest : public ::testing::Test {
         options.script = "-";
         options.dataDir = dir.string();
         options.seed = 5;
-        options.width = 450;
-        options.height = 800;
+        options.width = width;
+        options.height = height;
         options.clock = "2026-05-01 12:00:00";
         Open();
         if (!warmUp.empty()) driver->RunLine(warmUp);

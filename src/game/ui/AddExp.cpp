@@ -40,4 +40,12 @@ void AddExp::Show(int count) {
     ObjectPool::Instance().Recycle(gameObject(), kShowTime);
 }
 
+void AddExp::Hurry() {
+    if (!gameObject()->activeSelf()) return;
+    if (auto* group = gameObject()->GetComponent<engine::CanvasGroup>()) {
+        engine::KillTweens(*group);
+        engine::TweenFade(*group, 0, kHurryTime);
+    }
+}
+
 }  // namespace game

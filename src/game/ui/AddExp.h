@@ -15,10 +15,13 @@ namespace game {
 class AddExp : public engine::Component {
   public:
     static constexpr float kShowTime = 1.0f;
+    static constexpr float kHurryTime = 0.12f;
 
     // Looks up the label on the first call only.
     void Init();
     void Show(int count);
+    // Fades out now, for the label that follows (the pool still takes it back on time).
+    void Hurry();
 
     engine::Text* txtExp() const { return txtExp_.Get(); }
 

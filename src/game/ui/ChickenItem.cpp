@@ -18,6 +18,7 @@
 #include "game/farm/ChickenEntity.h"
 #include "game/farm/ChickenMgr.h"
 #include "game/refdata/RefChicken.h"
+#include "game/ui/GuidePointer.h"
 #include "game/ui/MainWindow.h"
 #include "game/ui/NewChickenWindow.h"
 #include "game/ui/UiFormat.h"
@@ -165,11 +166,9 @@ void ChickenItem::OnGuideChange(const MsgPayload& payload) {
     GuideData* guide = payload.GetObject<GuideData>(0);
     if (!guide || !chickenData_) return;
     ChickenMgr& chickens = ChickenMgr::Instance();
-    if (Type() != chickens.HighestType().Value() || guide->Id() != GuideId::BtnUpgradeChicken)
-        return;
-    bool starting = guide->GuideState() == State::Starting;
-    Util::SetActive(goGuide_.Get(), starting);
-    if (!starting) return;
+    if (Type() != chickens.HighestType().Value()) return;
+    Util::SetActive(goGuide_.Get(), ShowsGuidePointer(GuideId::BtnUpgradeChicken));
+    if (guide->Id() != GuideId::BtnUpgradeChicken || guide->GuideState() != State::Starting) return;
     chickens.ChangeLevelUpCount(1);
     int canLevelCount = 0;
     double cost = 0, price = 0;

@@ -41,6 +41,7 @@
 #include "game/ui/ChickenItem.h"
 #include "game/ui/CoopItem.h"
 #include "game/ui/FlyRewardWindow.h"
+#include "game/ui/GuidePointer.h"
 #include "game/ui/NewChickenWindow.h"
 #include "game/ui/ResearchItem.h"
 #include "game/ui/UIRootTwoD.h"
@@ -393,27 +394,13 @@ void MainWindow::OnGuideStateChange(const MsgPayload& payload) {
     if (!guide) return;
     State state = guide->GuideState();
     if (state != State::Starting && state != State::Completed) return;
-    bool show = state == State::Starting;
-    switch (guide->Id()) {
-        case GuideId::Merge:
-            ShowMergeGuide(show);
-            break;
-        case GuideId::CollectEgg:
-            Util::SetActive(goSlideGuide_.Get(), show);
-            break;
-        case GuideId::HatchBtn:
-            Util::SetActive(goHatchBtnGuide_.Get(), show);
-            break;
-        case GuideId::BtnUpgrade:
-        case GuideId::BtnUpgrade2:
-            Util::SetActive(goUpgradeGuide_.Get(), show);
-            break;
-        case GuideId::BtnWorker:
-            Util::SetActive(goBtnWorkGuide_.Get(), show);
-            break;
-        default:
-            break;
-    }
+    if (guide->Id() == GuideId::Merge) ShowMergeGuide(ShowsGuidePointer(GuideId::Merge));
+    // Any step's news may hand the one pointer to another step, so every pointer is redone.
+    Util::SetActive(goSlideGuide_.Get(), ShowsGuidePointer(GuideId::CollectEgg));
+    Util::SetActive(goHatchBtnGuide_.Get(), ShowsGuidePointer(GuideId::HatchBtn));
+    Util::SetActive(goUpgradeGuide_.Get(), ShowsGuidePointer(GuideId::BtnUpgrade) ||
+                                               ShowsGuidePointer(GuideId::BtnUpgrade2));
+    Util::SetActive(goBtnWorkGuide_.Get(), ShowsGuidePointer(GuideId::BtnWorker));
 }
 
 // --- buttons ---------------------------------------------------------------------------------

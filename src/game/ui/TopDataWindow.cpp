@@ -17,6 +17,7 @@
 #include "game/economy/GameMgr.h"
 #include "game/economy/GuideData.h"
 #include "game/ui/AddExp.h"
+#include "game/ui/GuidePointer.h"
 #include "game/ui/UiFormat.h"
 
 namespace game {
@@ -120,17 +121,40 @@ void TopDataWindow::OnExpChange(const double& exp) {
 
 void TopDataWindow::OnExpChangeDiff(const double& oldExp, const double& newExp) {
     if (!(newExp > oldExp)) return;
+    int count = static_cast<int>(std::trunc(newExp - oldExp));
+    if (expQueue_.empty() && expLabelWait_ <= 0)
+        ShowExpLabel(count);
+    else if (expQueue_.size() < kExpQueueMax)
+        expQueue_.push_back(count);
+    else
+        expQueue_.back() += count;
+}
+
+void TopDataWindow::ShowExpLabel(int count) {
+    if (engine::GameObject* last = lastExpLabel_.Get())
+        if (AddExp* before = last->GetComponent<AddExp>()) before->Hurry();
+    expLabelWait_ = kExpLabelGap;
     engine::GameObject* parent = btnLevelUp_ ? btnLevelUp_->gameObject() : gameObject();
     engine::GameObject* label = ObjectPool::Instance().Get("UI", "AddExp", parent, true);
+    lastExpLabel_ = label;
     if (!label) return;
     AddExp* addExp = Util::AddMissingComponent<AddExp>(label);
     Util::Reset(label);
     addExp->Init();
-    addExp->Show(static_cast<int>(std::trunc(newExp - oldExp)));
+    addExp->Show(count);
+}
+
+void TopDataWindow::ShowWaitingExpLabel(float dt) {
+    if (expLabelWait_ > 0) expLabelWait_ -= dt;
+    if (expLabelWait_ > 0 || expQueue_.empty()) return;
+    int count = expQueue_.front();
+    expQueue_.pop_front();
+    ShowExpLabel(count);
 }
 
 void TopDataWindow::Update() {
     float dt = world().time().deltaTime();
+    ShowWaitingExpLabel(dt);
     if (engine::Image* fill = imgLevelFill_.Get()) {
         float current = fill->fillAmount();
         if (std::fabs(current - targetFill_) > kFillSnap) {
@@ -158,8 +182,8 @@ void TopDataWindow::OnSceneChange(EnumScene scene) {
 
 void TopDataWindow::OnGuideStateChange(const MsgPayload& payload) {
     GuideData* guide = payload.GetObject<GuideData>(0);
-    if (!guide || guide->Id() != GuideId::LevelUp) return;
-    Util::SetActive(goGuide_.Get(), guide->GuideState() == State::Starting);
+    if (!guide) return;
+    Util::SetActive(goGuide_.Get(), ShowsGuidePointer(GuideId::LevelUp));
 }
 
 void TopDataWindow::AddCoinReward(double coin) {

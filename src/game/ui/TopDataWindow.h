@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <memory>
 
 #include "engine/Ref.h"
@@ -25,6 +26,11 @@ class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
   public:
     static constexpr float kRewardDelay = 1.0f;  // seconds from the call to the counter moving
     static constexpr int kCoinFlyCount = 10;
+    // EXP labels take turns: one starts at most every kExpLabelGap seconds and hurries the one
+    // before it away, so a sweep over many eggs shows a stream, not a stack of labels. Gains
+    // beyond kExpQueueMax waiting are added to the last one waiting.
+    static constexpr float kExpLabelGap = 0.45f;
+    static constexpr size_t kExpQueueMax = 2;
 
     // Pays coin now; the counter catches up one second from now.
     void AddCoinReward(double coin);
@@ -59,6 +65,8 @@ class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
   private:
     void RefreshLevelText();
     void RefreshWallet();
+    void ShowExpLabel(int count);
+    void ShowWaitingExpLabel(float dt);
 
     engine::Ref<engine::Text> txtDiamond_, txtCash_, txtLevel_;
     engine::Ref<engine::Button> btnSetting_, btnClose_, btnLevelUp_;
@@ -71,6 +79,9 @@ class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
     int flyingDiamonds_ = 0;
     float targetFill_ = 0;
     float pulse_ = 0;
+    std::deque<int> expQueue_;
+    float expLabelWait_ = 0;  // seconds until the next label may start
+    engine::Ref<engine::GameObject> lastExpLabel_;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/farm/WorkerData.h"
 #include "game/farm/WorkerMgr.h"
 #include "game/refdata/RefWorker.h"
+#include "game/ui/GuidePointer.h"
 #include "game/ui/UiFormat.h"
 
 namespace game {
@@ -160,10 +161,8 @@ void WorkerItem::SuccessFreeLevelUp() {
 
 void WorkerItem::OnGuideChange(const MsgPayload& payload) {
     GuideData* guide = payload.GetObject<GuideData>(0);
-    if (!guide || !workerData_ || workerData_->RefData().Id != 0 ||
-        guide->Id() != GuideId::BtnUnlockWorker)
-        return;
-    Util::SetActive(goUnlockGuide_.Get(), guide->GuideState() == State::Starting);
+    if (!guide || !workerData_ || workerData_->RefData().Id != 0) return;
+    Util::SetActive(goUnlockGuide_.Get(), ShowsGuidePointer(GuideId::BtnUnlockWorker));
 }
 
 }  // namespace game

@@ -4,10 +4,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/motion/Animator.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "game/economy/GameMgr.h"
 #include "game/economy/GuideData.h"
 #include "game/economy/GuideMgr.h"
+#include "game/ui/AddExp.h"
 #include "game/ui/UiGame.h"
 
 namespace game {
@@ -84,6 +86,34 @@ TEST_F(TopBarTest, GainedExperienceShowsALabelForASecond) {
     // The pooled label is reused, not made again.
     mgr.Exp().SetValue(10);
     EXPECT_EQ(LabelText(), "EXP +7");
+}
+
+// The texts of the labels a player can see (not faded out), oldest first.
+std::vector<std::string> VisibleLabels(engine::GameObject* button) {
+    std::vector<std::string> out;
+    for (engine::GameObject* c : button->children())
+        if (c->name() == "AddExp(Clone)" && c->activeSelf() &&
+            engine::CanvasGroup::EffectiveAlpha(*c) > 0.5f)
+            out.push_back(c->Find("txtExp")->GetComponent<engine::Text>()->text());
+    return out;
+}
+
+TEST_F(TopBarTest, ABurstOfGainsShowsItsLabelsInTurnNotInAStack) {
+    engine::GameObject* button = Child("Root/up/btnLevel");
+    for (int gain = 1; gain <= 5; ++gain) mgr.Exp().SetValue(mgr.Exp().Value() + gain);
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(VisibleLabels(button), Texts{"EXP +1"});
+    game.Seconds(TopDataWindow::kExpLabelGap + 0.02f);
+    game.Seconds(AddExp::kHurryTime + 0.02f);
+    EXPECT_EQ(VisibleLabels(button), Texts{"EXP +2"});
+    // Past the queue's length the gains are added up into the last one waiting.
+    game.Seconds(TopDataWindow::kExpLabelGap);
+    EXPECT_EQ(VisibleLabels(button), Texts{"EXP +12"});
+    game.Seconds(2);
+    EXPECT_EQ(Labels(), 0);
+    // A lone gain after a quiet spell shows at once.
+    mgr.Exp().SetValue(mgr.Exp().Value() + 3);
+    EXPECT_EQ(VisibleLabels(button), Texts{"EXP +3"});
 }
 
 // A reward is in the wallet (and so in the next save) at once; only the counters wait for the

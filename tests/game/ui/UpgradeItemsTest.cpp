@@ -180,6 +180,26 @@ TEST_F(UpgradeItemsTest, TheUpgradeGuideMakesTheFirstLevelAffordable) {
     EXPECT_FALSE(Shown(item, "btnUpgrade/Guide"));
 }
 
+// Steps can run side by side; only the latest of them in the tutorial shows its pointer.
+TEST_F(UpgradeItemsTest, OneTutorialPointerAtATime) {
+    MainWindow* main = MainWindow::Instance();
+    const char* workerTab = "Root/Down/pagination/Button (2)/Guide";
+    ChickenItem* item = Chicken(ChickenMgr::Instance().HighestType().Value());
+    GuideMgr& guides = GuideMgr::Instance();
+    ASSERT_TRUE(guides.GetGuideData(GuideId::BtnWorker)->TryStartGuide());
+    EXPECT_TRUE(Shown(main, workerTab));
+    ASSERT_TRUE(guides.GetGuideData(GuideId::BtnUpgradeChicken)->TryStartGuide());
+    EXPECT_TRUE(Shown(item, "btnUpgrade/Guide"));
+    EXPECT_FALSE(Shown(main, workerTab));
+    // An earlier step starting later does not take the pointer back.
+    ASSERT_TRUE(guides.GetGuideData(GuideId::HatchBtn)->TryStartGuide());
+    EXPECT_FALSE(Shown(main, "Root/BG/Buttons/BtnEgg/Guide"));
+    item->OnBtnUpgrade();
+    EXPECT_FALSE(Shown(item, "btnUpgrade/Guide"));
+    EXPECT_TRUE(Shown(main, workerTab));
+    EXPECT_FALSE(Shown(main, "Root/BG/Buttons/BtnEgg/Guide"));
+}
+
 TEST_F(UpgradeItemsTest, TheCoopItemShowsItsCapacitiesAndDiamondPrice) {
     CoopItem* item = MainWindow::Instance()->coopItem();
     ASSERT_NE(item, nullptr);
