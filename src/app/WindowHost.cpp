@@ -211,7 +211,7 @@ int WindowHost::Run() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
     std::vector<double> frameMs;
-    engine::Screen& screen = engine::Screen::Of(session_.world());
+    engine::World* world = &session_.world();
     for (int frame = 1; !session_.quit(); ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -222,8 +222,12 @@ int WindowHost::Run() {
         last = now;
         dt = screenshot ? kScreenshotFrame : std::clamp(dt, 0.f, kLongestFrame);
         session_.Frame(dt);
+        if (world != &session_.world()) {  // started over: a new run with a new world
+            world = &session_.world();
+            SyncScreenSize();
+        }
 
-        bool neverSleep = screen.neverSleep();
+        bool neverSleep = engine::Screen::Of(*world).neverSleep();
         if (neverSleep != awake_) {
             awake_ = neverSleep;
             if (awake_)
