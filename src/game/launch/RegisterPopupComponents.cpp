@@ -10,6 +10,7 @@
 #include "game/ui/NewChickenWindow.h"
 #include "game/ui/OfflineWindow.h"
 #include "game/ui/RateWindow.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/SpinWindow.h"
 #include "game/ui/TaskWindow.h"
 
@@ -25,6 +26,7 @@ void RegisterPopupComponents(engine::World& world) {
     r.Register<MissionItem>("MissionItem");
     r.Register<SpinWindow>("SpinWindow");
     r.Register<RateWindow>("RateWindow");
+    r.Register<SettingsWindow>("SettingsWindow");
     r.Register<MsgTipWindow>("MsgTipWindow");
     RegisterDecorComponents(world);
 }

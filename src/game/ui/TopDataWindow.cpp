@@ -17,7 +17,9 @@
 #include "game/economy/GameMgr.h"
 #include "game/economy/GuideData.h"
 #include "game/ui/AddExp.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/UiFormat.h"
+#include "game/ui/WindowMgr.h"
 
 namespace game {
 
@@ -83,6 +85,10 @@ void TopDataWindow::ClearMsg() {
 
 void TopDataWindow::OnCoinChange(const double& coins) {
     ui::SetText(txtCash_.Get(), ui::CoinString(coins));
+}
+
+void TopDataWindow::OnBtnSetting() {
+    WindowMgr::Instance().OpenWindow<SettingsWindow>();
 }
 
 void TopDataWindow::OnDiamondChange(const int& diamonds) {
