@@ -47,3 +47,23 @@ settings = window("SettingsWindow", MODAL, [
                 wide_button("btnYes", rect(size=(250, 100), pos=(140, -130)), "button_red", "Yes, start over", 30)])]),
     ])])
 save('Win_SettingsWindow.json', settings)
+
+# --- diamond shop: one row per offer, filled by the window in the shop's order ---------------
+def offer_row(i):
+    return node("Item%d" % i, rect(size=(560, 130), pos=(0, 200 - i * 145)), image("panel_round", color="#F3DFBD", sliced=True), children=[
+        node("iconBg", rect((0, 0.5), size=(100, 100), pos=(64, 0)), image("circle", color="#FFE2A8")),
+        node("icon", rect((0, 0.5), size=(84, 84), pos=(64, 0)), image("icon_gift")),
+        label("title", rect((0, 0.5), pivot=(0, 0.5), size=(250, 46), pos=(124, 26)), "Gift box", 32, DARK, "MiddleLeft", bold=True),
+        label("desc", rect((0, 0.5), pivot=(0, 0.5), size=(250, 60), pos=(124, -24)), "", 24, "#8C6A4A", "MiddleLeft", wrap=True),
+        node("btnBuy", rect((1, 0.5), pivot=(1, 0.5), size=(160, 90), pos=(-14, 0)), image("button_green", raycast=True, sliced=True), button(), children=[
+            node("None", stretch(), image("button_grey", color="#9A9A9AF0", sliced=True), active=False),
+            node("icon", rect((0.5, 0.5), size=(40, 40), pos=(-44, 0)), image("diamond_11")),
+            label("txtCount", rect((0.5, 0.5), size=(90, 50), pos=(20, 0)), "0", 34, "#FFFFFF", bold=True)])])
+
+shop = window("ShopWindow", MODAL, [
+    node("Root", stretch(), children=[
+        node("BG", rect(size=(620, 860), pos=(0, 20)), image("panel_cream", raycast=True, sliced=True), children=[
+            header("Shop"),
+            node("Items", stretch(), children=[offer_row(i) for i in range(4)]),
+            close_button(620, 860)])])])
+save('Win_ShopWindow.json', shop)

@@ -11,6 +11,7 @@
 #include "game/ui/OfflineWindow.h"
 #include "game/ui/RateWindow.h"
 #include "game/ui/SettingsWindow.h"
+#include "game/ui/ShopWindow.h"
 #include "game/ui/SpinWindow.h"
 #include "game/ui/TaskWindow.h"
 
@@ -27,6 +28,7 @@ void RegisterPopupComponents(engine::World& world) {
     r.Register<SpinWindow>("SpinWindow");
     r.Register<RateWindow>("RateWindow");
     r.Register<SettingsWindow>("SettingsWindow");
+    r.Register<ShopWindow>("ShopWindow");
     r.Register<MsgTipWindow>("MsgTipWindow");
     RegisterDecorComponents(world);
 }
