@@ -32,6 +32,10 @@ engine::WorldOptions MakeWorldOptions(const CommandLine& options,
 }  // namespace
 
 Session::Session(const CommandLine& options) : options_(options), dataFolder_(options.dataDir) {
+    Open();
+}
+
+void Session::Open() {
     bool folderOk = dataFolder_.Ensure();
     world_ = std::make_unique<engine::World>(MakeWorldOptions(options_, dataFolder_));
     if (folderOk) world_->log().OpenFile(dataFolder_.File("hatchery.log"));
@@ -58,13 +62,30 @@ Session::Session(const CommandLine& options) : options_(options), dataFolder_(op
 }
 
 Session::~Session() {
+    Close();
+}
+
+void Session::Close() {
     // Objects go before the store and the services they may still reach.
     world_.reset();
     if (store_) store_->Flush();
+    store_.reset();
 }
 
 void Session::Frame(float deltaTime) {
-    if (!quit_) world_->Frame(deltaTime);
+    if (quit_) return;
+    world_->Frame(deltaTime);
+    if (world_->startOverRequested()) StartOver();
+}
+
+void Session::StartOver() {
+    Quit();
+    Close();
+    // The log stays: it is the record of what happened, not part of the save.
+    int deleted = dataFolder_.DeleteFilesExcept({"hatchery.log", "hatchery.lock"});
+    quit_ = false;
+    Open();
+    engine::Log::Info("start over: " + std::to_string(deleted) + " save files deleted");
 }
 
 void Session::Focus(bool focus) {

@@ -31,7 +31,10 @@ class Session {
     const platform::DataFolder& dataFolder() const { return dataFolder_; }
     platform::PreferenceStore& store() { return *store_; }
 
+    // One frame; when the game asked to start over, the run then shuts down as on quitting,
+    // the save files go and a new run starts on the same folder.
     void Frame(float deltaTime);
+    void StartOver();
     void Focus(bool focus);
     void Pause(bool paused);
     // What closing the window does: focus lost, then quit. Safe to call twice.
@@ -49,6 +52,9 @@ class Session {
     std::string StateJson();
 
   private:
+    void Open();
+    void Close();
+
     CommandLine options_;
     platform::DataFolder dataFolder_;
     std::unique_ptr<engine::World> world_;

@@ -251,7 +251,7 @@ int WindowHost::Run() {
     auto since = [ticks](Uint64 from, Uint64 to) {
         return static_cast<double>(to - from) * 1000.0 / ticks;
     };
-    engine::Screen& screen = engine::Screen::Of(session_.world());
+    engine::World* world = &session_.world();
     for (int frame = 1; !session_.quit(); ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -263,8 +263,12 @@ int WindowHost::Run() {
         dt = screenshot ? kScreenshotFrame : std::clamp(dt, 0.f, kLongestFrame);
         session_.Frame(dt);
         Uint64 updated = SDL_GetPerformanceCounter();
+        if (world != &session_.world()) {  // started over: a new run with a new world
+            world = &session_.world();
+            SyncScreenSize();
+        }
 
-        bool neverSleep = screen.neverSleep();
+        bool neverSleep = engine::Screen::Of(*world).neverSleep();
         if (neverSleep != awake_) {
             awake_ = neverSleep;
             if (*awake_)

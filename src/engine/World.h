@@ -87,6 +87,10 @@ class World {
     void SendFocus(bool focus);
     void SendPause(bool paused);
     void SendQuit();
+    // Asks the host to end this run and start a new one on an empty save; the host does it
+    // between frames, once this run has shut down.
+    void RequestStartOver() { startOverRequested_ = true; }
+    bool startOverRequested() const { return startOverRequested_; }
 
     // Engine services hook into the frame at fixed phases (input before updates, tweens after).
     enum class Phase { BeforeUpdate, AfterUpdate, AfterLateUpdate };
@@ -158,7 +162,8 @@ class World {
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     bool inFrame_ = false;
-    int suspendAwake_ = 0;  // while a template is being built
+    int suspendAwake_ = 0;
+    bool startOverRequested_ = false;  // while a template is being built
 
     struct Hook {
         int id;

@@ -78,4 +78,24 @@ std::string DataFolder::File(std::string_view name) const {
     return (fs::path(path_) / name).string();
 }
 
+int DataFolder::DeleteFilesExcept(std::initializer_list<std::string_view> keep) const {
+    std::error_code ec;
+    int deleted = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path_, ec)) {
+        std::string name = entry.path().filename().string();
+        bool kept = false;
+        for (std::string_view k : keep) kept = kept || name == k;
+        // A symbolic link is removed itself, never what it points at.
+        if (kept || (!entry.is_regular_file(ec) && !entry.is_symlink(ec))) continue;
+        std::error_code removeError;
+        if (fs::remove(entry.path(), removeError))
+            ++deleted;
+        else if (removeError)
+            Log::Error("data folder: cannot delete " + entry.path().string() + ": " +
+                       removeError.message());
+    }
+    if (ec) Log::Error("data folder: cannot list " + path_ + ": " + ec.message());
+    return deleted;
+}
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,10 @@ class DataFolder {
     std::string File(std::string_view name) const;
 
     static bool IsPlainFileName(std::string_view name);
+
+    // Deletes every file directly in the folder except those named in keep, as deleting the
+    // folder would for a fresh start; the number deleted. Failures are logged and skipped.
+    int DeleteFilesExcept(std::initializer_list<std::string_view> keep) const;
 
   private:
     std::string path_;

@@ -21,6 +21,10 @@ void SoundMgr::Init() {
     music_->loop = true;
     engine::GameObject* soundGo = w.CreateObject("soundGo", gameObject());
     sound_.Reset(soundGo->AddComponent<AudioSource>());
+    soundOn_ = std::make_unique<LocalBindBoolValue>("SoundOn", true);
+    musicOn_ = std::make_unique<LocalBindBoolValue>("MusicOn", true);
+    music_->mute = !musicOn_->Value();
+    sound_->mute = !soundOn_->Value();
     Send::RegisterMsg(SendType::MusicStateChange, this, &SoundMgr::OnMusicStateChange);
 }
 
@@ -32,7 +36,17 @@ void SoundMgr::OnDestroy() {
 }
 
 void SoundMgr::OnMusicStateChange(const MsgPayload& payload) {
-    if (AudioSource* m = music_.Get()) m->mute = payload.GetBool(0);
+    SetMusicOn(!payload.GetBool(0));
+}
+
+void SoundMgr::SetMusicOn(bool on) {
+    if (musicOn_) musicOn_->SetValue(on);
+    if (AudioSource* m = music_.Get()) m->mute = !on;
+}
+
+void SoundMgr::SetSoundOn(bool on) {
+    if (soundOn_) soundOn_->SetValue(on);
+    if (AudioSource* s = sound_.Get()) s->mute = !on;
 }
 
 std::string SoundMgr::GetClip(const std::string& clipName) {

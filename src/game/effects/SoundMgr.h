@@ -1,11 +1,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "engine/Ref.h"
 #include "game/core/MsgPayload.h"
 #include "game/core/Singleton.h"
+#include "game/persistence/LocalBindValue.h"
 
 namespace game {
 
@@ -31,6 +33,13 @@ class SoundMgr : public SingletonComponent<SoundMgr> {
     // Effects are not played.
     void PlayAudio(const std::string&) {}
 
+    // The player's switches, stored under "SoundOn" and "MusicOn" (both on at first). The
+    // music switch also answers MusicStateChange.
+    bool soundOn() const { return soundOn_ && soundOn_->Value(); }
+    bool musicOn() const { return musicOn_ && musicOn_->Value(); }
+    void SetSoundOn(bool on);
+    void SetMusicOn(bool on);
+
     AudioSource* music() const { return music_.Get(); }
     AudioSource* sound() const { return sound_.Get(); }
 
@@ -40,6 +49,7 @@ class SoundMgr : public SingletonComponent<SoundMgr> {
   private:
     engine::Ref<AudioSource> music_, sound_;
     std::map<std::string, std::string> clips_;
+    std::unique_ptr<LocalBindBoolValue> soundOn_, musicOn_;
     bool inited_ = false;
 };
 

@@ -10,6 +10,8 @@
 #include "game/ui/NewChickenWindow.h"
 #include "game/ui/OfflineWindow.h"
 #include "game/ui/RateWindow.h"
+#include "game/ui/SettingsWindow.h"
+#include "game/ui/ShopWindow.h"
 #include "game/ui/SpinWindow.h"
 #include "game/ui/TaskWindow.h"
 
@@ -25,6 +27,8 @@ void RegisterPopupComponents(engine::World& world) {
     r.Register<MissionItem>("MissionItem");
     r.Register<SpinWindow>("SpinWindow");
     r.Register<RateWindow>("RateWindow");
+    r.Register<SettingsWindow>("SettingsWindow");
+    r.Register<ShopWindow>("ShopWindow");
     r.Register<MsgTipWindow>("MsgTipWindow");
     RegisterDecorComponents(world);
 }

@@ -44,6 +44,7 @@
 #include "game/ui/GuidePointer.h"
 #include "game/ui/NewChickenWindow.h"
 #include "game/ui/ResearchItem.h"
+#include "game/ui/ShopWindow.h"
 #include "game/ui/UIRootTwoD.h"
 #include "game/ui/UiFormat.h"
 #include "game/ui/WindowAvailability.h"
@@ -280,6 +281,10 @@ void MainWindow::RefreshChickenCount() {
     ui::SetFill(imgNewChickenFill_.Get(), p);
     ui::SetText(txtNewChickenPercent_.Get(),
                 Utility::Text::Format("{0}%", static_cast<int>(std::trunc(p * 100.0f))));
+}
+
+void MainWindow::OnBtnMultiple() {
+    WindowMgr::Instance().OpenWindow<ShopWindow>();
 }
 
 void MainWindow::RefreshTaskCount() {

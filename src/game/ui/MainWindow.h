@@ -50,7 +50,8 @@ class MainWindow : public BaseWindowWrapper<MainWindow> {
     void OnBtnClose();
     void OnBtnTask();
     void OnBtnSpin();
-    void OnBtnMultiple() {}
+    // Opens the diamond shop.
+    void OnBtnMultiple();
     void OnBtnLevelUpCount();
     void OnBtnFly();
 

@@ -18,7 +18,9 @@
 #include "game/economy/GuideData.h"
 #include "game/ui/AddExp.h"
 #include "game/ui/GuidePointer.h"
+#include "game/ui/SettingsWindow.h"
 #include "game/ui/UiFormat.h"
+#include "game/ui/WindowMgr.h"
 
 namespace game {
 
@@ -84,6 +86,10 @@ void TopDataWindow::ClearMsg() {
 
 void TopDataWindow::OnCoinChange(const double& coins) {
     ui::SetText(txtCash_.Get(), ui::CoinString(std::max(0.0, coins - flyingCoins_)));
+}
+
+void TopDataWindow::OnBtnSetting() {
+    WindowMgr::Instance().OpenWindow<SettingsWindow>();
 }
 
 void TopDataWindow::OnDiamondChange(const int& diamonds) {

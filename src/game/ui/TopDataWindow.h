@@ -48,7 +48,8 @@ class TopDataWindow : public BaseWindowWrapper<TopDataWindow> {
     void ClearMsg() override;
 
     void OnBtnLevelUp();
-    void OnBtnSetting() {}
+    // Opens the settings.
+    void OnBtnSetting();
     void OnBtnClose() {}
     void OnCoinChange(const double& coins);
     void OnDiamondChange(const int& diamonds);
