@@ -17,6 +17,11 @@ struct CommandLine {
     std::string clock;  // "YYYY-MM-DD HH:MM:SS", local time
     std::string screenshot;
     int frames = 120;
+    // The autoplay bot (with --headless): profile, minutes of play, report folder, frame length.
+    std::string autoplay;
+    double minutes = 60;
+    std::string report;
+    double frameSeconds = 0.05;
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).
