@@ -33,7 +33,9 @@ constexpr int kMaxRefusalsKept = 8;
 constexpr double kPanelSlide = 0.6;
 // Swept rows are this far apart: a little under the collecting finger's width.
 constexpr float kRowSpacing = 0.7f;
-constexpr float kCoopMinX = 6.2f, kCoopMaxX = 12.6f;
+// Inside the fence, and short of the trash bin beside it (x from 12.85).
+constexpr float kSweepMinX = 5.8f, kSweepMaxX = 12.4f;
+constexpr float kChickenClearance = 0.7f;
 
 // An element a player can press: shown, interactable, and not covered by a "None" cover (the
 // game's sign of a price out of reach).
@@ -193,7 +195,19 @@ void AutoplayBot::BuyChickens() {
     }
 }
 
-// Drags across the coop along every row that has eggs, as a finger sweeping them up.
+namespace {
+// A press there would pick up a chicken instead of sweeping.
+bool NearChicken(float x, float z) {
+    for (const game::ChickenEntity* c : game::ChickenMgr::Instance().allChickenEntityList()) {
+        engine::Vec3 p = c->transform().position();
+        if (std::hypot(p.x - x, p.z - z) < kChickenClearance) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// Drags across the coop along every row that has eggs, as a finger sweeping them up. A row
+// starts where no chicken stands, from either end, and stays clear of the trash bin.
 void AutoplayBot::SweepEggs() {
     auto& chickens = game::ChickenMgr::Instance();
     std::map<int, std::pair<float, float>> rows;  // row -> x range
@@ -208,9 +222,11 @@ void AutoplayBot::SweepEggs() {
     }
     for (const auto& [row, span] : rows) {
         float z = (static_cast<float>(row) + 0.5f) * kRowSpacing;
-        float x1 = std::max(kCoopMinX - 1.f, span.first - 0.5f);
-        float x2 = std::min(kCoopMaxX + 1.f, span.second + 0.5f);
-        int steps = std::max(2, static_cast<int>((x2 - x1) / 0.35f));
+        float x1 = std::max(kSweepMinX, span.first - 0.5f);
+        float x2 = std::min(kSweepMaxX, span.second + 0.5f);
+        if (NearChicken(x1, z)) std::swap(x1, x2);
+        if (NearChicken(x1, z)) continue;
+        int steps = std::max(2, static_cast<int>(std::fabs(x2 - x1) / 0.35f));
         session_.Drag(true, x1, z, x2, z, steps);
     }
 }

@@ -77,7 +77,10 @@ void Plot(Session& session, const std::string& dir) {
         std::fprintf(stderr, "autoplay: no %s; plots skipped\n", tool.c_str());
         return;
     }
-    std::string command = "python3 \"" + tool.string() + "\" \"" + dir + "\"";
+    // Debian's interpreter, where matplotlib lives, before whatever python3 the path finds.
+    std::string python =
+        std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    std::string command = python + " \"" + tool.string() + "\" \"" + dir + "\"";
     if (std::system(command.c_str()) != 0)
         std::fprintf(stderr, "autoplay: the plot script failed; plots skipped\n");
 }
