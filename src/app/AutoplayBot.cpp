@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Selectable.h"
+#include "game/economy/CoopData.h"
 #include "game/economy/CoopMgr.h"
 #include "game/economy/GameMgr.h"
 #include "game/farm/ChickenEntity.h"
@@ -36,6 +37,7 @@ constexpr float kRowSpacing = 0.7f;
 // Inside the fence, and short of the trash bin beside it (x from 12.85).
 constexpr float kSweepMinX = 5.8f, kSweepMaxX = 12.4f;
 constexpr float kChickenClearance = 0.7f;
+constexpr float kTrashX = 13.85f, kTrashZ = -29.7f;
 
 // An element a player can press: shown, interactable, and not covered by a "None" cover (the
 // game's sign of a price out of reach).
@@ -61,11 +63,11 @@ bool AutoplayBot::IsOpen(const std::string& window) const {
     return std::find(open.begin(), open.end(), window) != open.end();
 }
 
-bool AutoplayBot::ClickElement(engine::GameObject* element, const std::string& label) {
-    std::string error = ScriptUi(session_.world(), [this] {
-                            session_.Frame(kFrame);
-                        }).ClickElement(element, label, false);
+bool AutoplayBot::ClickElement(engine::GameObject* element, const std::string& label, bool quiet) {
+    ScriptUi ui(session_.world(), [this] { session_.Frame(kFrame); });
+    std::string error = ui.ClickElement(element, label, false);
     if (error.empty()) return true;
+    if (quiet) return false;
     ++counters_.refusedClicks;
     if (refusals_.size() < kMaxRefusalsKept &&
         std::find(refusals_.begin(), refusals_.end(), error) == refusals_.end())
@@ -80,6 +82,24 @@ bool AutoplayBot::Click(const std::string& window, const std::string& path) {
     return ClickElement(element, window + " " + path);
 }
 
+// An offer is pressed; it counts only when an advert comes on screen (the network may have
+// none to show, and the offer then does nothing).
+bool AutoplayBot::WatchAdvert(const std::string& window, const std::string& path) {
+    if (AdvertShowing() || !Click(window, path) || !AdvertStarted()) return false;
+    ++counters_.adverts;
+    return true;
+}
+
+void AutoplayBot::WatchToTheEnd() {
+    // A rewarded advert runs half a minute at most; the bound only guards a stuck network.
+    for (int f = 0; f < 60 * 120 && AdvertShowing(); ++f) session_.Frame(kFrame);
+}
+
+bool AutoplayBot::AdvertStarted() {
+    for (int f = 0; f < 6 && !AdvertShowing(); ++f) session_.Frame(kFrame);
+    return AdvertShowing();
+}
+
 bool AutoplayBot::AdvertShowing() const {
     auto* network = dynamic_cast<platform::SimulatedAdNetwork*>(
         session_.world().FindService<platform::AdNetwork>());
@@ -92,6 +112,7 @@ void AutoplayBot::Think() {
     if (HandlePopup()) return;
     OpenGifts();
     MergePairs();
+    MakeRoom();
     BuyChickens();
     double now = Now();
     if (now >= nextSweep_) {
@@ -127,10 +148,12 @@ bool AutoplayBot::HandlePopup() {
     };
     for (const Answer& a : kAnswers) {
         if (!IsOpen(a.window)) continue;
-        if (habits_.takeAds && a.withAd && Click(a.window, a.withAd)) {
-            ++counters_.adverts;
+        if (habits_.takeAds && a.withAd && WatchAdvert(a.window, a.withAd)) return true;
+        // Diamonds triple the offline earnings once the coop needs no more of them.
+        const game::CoopData* coop = game::CoopMgr::Instance().CurCoopData();
+        if (std::string(a.window) == "OfflineWindow" && coop && coop->IsMaxLevel() &&
+            Click(a.window, "Root/BG/btnDiamond"))
             return true;
-        }
         Click(a.window, a.plain);
         return true;
     }
@@ -181,6 +204,24 @@ bool AutoplayBot::MergeOnePair() {
         return true;
     }
     return false;
+}
+
+// A full coop without a pair to merge is stuck: the lone chicken of the lowest type below the
+// buy button's goes to the bin, as a player makes room.
+void AutoplayBot::MakeRoom() {
+    auto& chickens = game::ChickenMgr::Instance();
+    if (!chickens.IsChickenFull()) return;
+    const game::ChickenEntity* lowest = nullptr;
+    for (const game::ChickenEntity* c : chickens.allChickenEntityList())
+        if (c->ChickenState() != game::EnumChickenState::Birth &&
+            (!lowest || c->Type() < lowest->Type()))
+            lowest = c;
+    if (!lowest || lowest->Type() >= chickens.BaseType()) return;
+    engine::Vec3 p = lowest->transform().position();
+    int before = chickens.ChickenCount();
+    session_.Drag(true, p.x, p.z, kTrashX, kTrashZ, 10);
+    Wait(kPanelSlide);
+    if (chickens.ChickenCount() < before) ++counters_.sold;
 }
 
 void AutoplayBot::BuyChickens() {
@@ -266,7 +307,12 @@ int AutoplayBot::UpgradePage(const std::string& toggle, const std::string& conte
         if (!item->activeInHierarchy()) continue;
         bought += ClickAffordable(item, "unactive/btnUnlock", 1);
         bought += ClickAffordable(item, "btnUpgrade", 25);
-        if (habits_.takeAds && ClickAffordable(item, "btnAds", 1) > 0) ++counters_.adverts;
+        engine::GameObject* ad = item->Find("btnAds");
+        if (habits_.takeAds && !AdvertShowing() && Pressable(ad) &&
+            ClickElement(ad, "btnAds", true) && AdvertStarted()) {
+            ++counters_.adverts;
+            WatchToTheEnd();
+        }
     }
     counters_.upgrades += bought;
     return bought;
@@ -276,7 +322,8 @@ int AutoplayBot::ClickAffordable(engine::GameObject* item, const char* button, i
     int clicks = 0;
     while (clicks < most) {
         engine::GameObject* b = item->Find(button);
-        if (!Pressable(b) || !ClickElement(b, item->name() + "/" + button)) break;
+        // Items scrolled out of the list's view are passed over, not counted as refusals.
+        if (!Pressable(b) || !ClickElement(b, item->name() + "/" + button, true)) break;
         ++clicks;
     }
     return clicks;
@@ -303,10 +350,7 @@ void AutoplayBot::ClaimTasks() {
 void AutoplayBot::TakeOptionalAdverts() {
     Click("MainWindow", "Root/BtnFly");
     if (Click("MainWindow", "Root/Top/BtnSpin") && (Wait(kPanelSlide), IsOpen("SpinWindow"))) {
-        if (Click("SpinWindow", "Root/BG/btnHire"))
-            ++counters_.adverts;
-        else
-            Click("SpinWindow", "Root/BG/btnClose");
+        if (!WatchAdvert("SpinWindow", "Root/BG/btnHire")) Click("SpinWindow", "Root/BG/btnClose");
     }
 }
 

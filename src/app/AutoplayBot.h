@@ -21,6 +21,7 @@ struct AutoplayCounters {
     int adverts = 0;
     int gifts = 0;
     int tasks = 0;
+    int sold = 0;
     int refusedClicks = 0;
 };
 
@@ -51,10 +52,15 @@ class AutoplayBot {
 
   private:
     bool AdvertShowing() const;
+    bool AdvertStarted();
+    // The player watches the advert on screen until it closes.
+    void WatchToTheEnd();
+    bool WatchAdvert(const std::string& window, const std::string& path);
     bool HandlePopup();
     void OpenGifts();
     void MergePairs();
     bool MergeOnePair();
+    void MakeRoom();
     void BuyChickens();
     void SweepEggs();
     void Upgrade();
@@ -64,7 +70,7 @@ class AutoplayBot {
     void TakeOptionalAdverts();
 
     bool Click(const std::string& window, const std::string& path);
-    bool ClickElement(engine::GameObject* element, const std::string& label);
+    bool ClickElement(engine::GameObject* element, const std::string& label, bool quiet = false);
     bool IsOpen(const std::string& window) const;
     double Now() const;
     // Lets the game run while the player waits for the interface.

@@ -87,14 +87,14 @@ std::vector<std::string> AutoplayReport::Broken(const AutoplayBot& bot) const {
 std::string AutoplayReport::CsvText() const {
     std::ostringstream out;
     out << "minutes,days,level,highestType,coins,diamonds,earnPerSec,chickens,capacity,"
-           "coopLevel,purchases,merges,upgrades,adverts,gifts,tasks\n";
+           "coopLevel,purchases,merges,upgrades,adverts,gifts,tasks,sold\n";
     for (const AutoplaySample& s : rows_) {
         const AutoplayCounters& c = s.counters;
         out << Num(s.seconds / 60) << ',' << Num(s.days) << ',' << s.level << ',' << s.highestType
             << ',' << Num(s.coins) << ',' << s.diamonds << ',' << Num(s.earnPerSec) << ','
             << s.chickens << ',' << s.capacity << ',' << s.coopLevel << ',' << c.purchases << ','
             << c.merges << ',' << c.upgrades << ',' << c.adverts << ',' << c.gifts << ',' << c.tasks
-            << '\n';
+            << ',' << c.sold << '\n';
     }
     return out.str();
 }
@@ -111,7 +111,7 @@ std::string AutoplayReport::SummaryText(const AutoplayBot& bot, double wallSecon
         << last_.coopLevel << " (" << last_.chickens << "/" << last_.capacity << ")\n"
         << "- " << c.purchases << " purchases, " << c.merges << " merges, " << c.upgrades
         << " upgrades, " << c.adverts << " adverts, " << c.gifts << " gifts, " << c.tasks
-        << " tasks, " << c.refusedClicks << " refused clicks\n"
+        << " tasks, " << c.sold << " sold, " << c.refusedClicks << " refused clicks\n"
         << "- coop on average " << Num(fillCount_ ? 100 * fillSum_ / fillCount_ : 0)
         << " % full after the first ten minutes; longest wait for a new type or an affordable "
            "upgrade "
