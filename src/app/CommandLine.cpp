@@ -24,13 +24,25 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     cli.add_flag("--check-layout", out.checkLayout,
                  "with --screenshot: log each control cut by the screen's edge or overlapping "
                  "another, and exit with status 1 if there is one");
+    cli.add_option("--autoplay", out.autoplay,
+                   "with --headless: let a bot play (active, active-ads, casual, saver)");
+    cli.add_option("--minutes", out.minutes, "minutes of play for --autoplay")
+        ->check(CLI::Range(0.0, 60.0 * 24 * 60));
+    cli.add_option("--report", out.report, "folder for the --autoplay report");
+    cli.add_option("--frame-seconds", out.frameSeconds, "game seconds per frame for --autoplay")
+        ->check(CLI::Range(1.0 / 240, 0.25));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
-    if (out.headless && out.script.empty()) {
-        std::fprintf(stderr, "--headless needs --script FILE (or - for standard input)\n");
+    if (!out.autoplay.empty() && (!out.headless || out.report.empty())) {
+        std::fprintf(stderr, "--autoplay needs --headless and --report DIR\n");
+        return 2;
+    }
+    if (out.headless && out.script.empty() && out.autoplay.empty()) {
+        std::fprintf(stderr,
+                     "--headless needs --script FILE (or - for standard input) or --autoplay\n");
         return 2;
     }
     return std::nullopt;

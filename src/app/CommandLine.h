@@ -19,6 +19,11 @@ struct CommandLine {
     int frames = 120;
     // With a screenshot: report controls and texts cut by the screen's edge or overlapping.
     bool checkLayout = false;
+    // The autoplay bot (with --headless): profile, minutes of play, report folder, frame length.
+    std::string autoplay;
+    double minutes = 60;
+    std::string report;
+    double frameSeconds = 0.05;
 };
 
 // Parses argv; returns an exit code when the program should stop at once (help, bad options).

@@ -109,14 +109,18 @@ std::string ScriptUi::Click(const std::string& object, const std::string& path, 
     std::string error;
     engine::GameObject* element = Find(object, path, error);
     if (!element) return error;
-    if (!element->activeInHierarchy()) return object + " " + path + " is inactive";
-    if (toggle && !element->GetComponent<engine::Toggle>())
-        return object + " " + path + " is not a toggle";
+    return ClickElement(element, object + " " + path, toggle);
+}
+
+std::string ScriptUi::ClickElement(engine::GameObject* element, const std::string& label,
+                                   bool toggle) {
+    if (!element->activeInHierarchy()) return label + " is inactive";
+    if (toggle && !element->GetComponent<engine::Toggle>()) return label + " is not a toggle";
     if (auto* control = element->GetComponent<engine::Selectable>();
         control && !control->IsInteractable())
-        return object + " " + path + " is not interactable";
+        return label + " is not interactable";
     auto* rect = element->GetComponent<engine::RectTransform>();
-    if (!rect) return object + " " + path + " is not an interface element";
+    if (!rect) return label + " is not an interface element";
 
     auto& events = world_.Service<engine::EventSystem>();
     events.UpdateLayout();
@@ -132,10 +136,10 @@ std::string ScriptUi::Click(const std::string& object, const std::string& path, 
           h = static_cast<float>(world_.screenHeight());
     if (!std::isfinite(screen.x) || !std::isfinite(screen.y) || screen.x < 0 || screen.y < 0 ||
         screen.x > w || screen.y > h)
-        return object + " " + path + " is off screen";
+        return label + " is off screen";
     engine::GameObject* hit = events.Raycast(screen);
     if (!Within(hit, element))
-        return "the press at the centre of " + object + " " + path + " lands on " + Describe(hit);
+        return "the press at the centre of " + label + " lands on " + Describe(hit);
 
     auto& input = world_.Service<engine::Input>();
     input.PointerDown(screen);

@@ -28,6 +28,8 @@ class ScriptUi {
     // Refused when the element is inactive, not interactable, off screen, or when the press
     // would land on another element; toggle also wants a toggle there.
     std::string Click(const std::string& object, const std::string& path, bool toggle);
+    // The same for an element already found; label names it in the reasons.
+    std::string ClickElement(engine::GameObject* element, const std::string& label, bool toggle);
     // The label's text as a JSON string ("\"LEVEL 1\"").
     std::string Text(const std::string& object, const std::string& path, std::string& answer);
     // "true" or "false": active in the hierarchy. A window that was never loaded is not active.

@@ -50,7 +50,9 @@ void Session::Open() {
     store_ = std::make_unique<platform::SqlitePreferenceStore>(
         dataFolder_.File(platform::SqlitePreferenceStore::kFileName));
     world_->Provide<platform::PreferenceStore>(store_.get());
-    adNetwork_ = std::make_unique<platform::SimulatedAdNetwork>();
+    platform::SimulatedAdNetwork::Options ads;
+    ads.seed = world_->options().seed;
+    adNetwork_ = std::make_unique<platform::SimulatedAdNetwork>(ads);
     world_->Provide<platform::AdNetwork>(adNetwork_.get());
     analytics_ = std::make_unique<platform::JsonlAnalytics>(
         dataFolder_.File(platform::JsonlAnalytics::kFileName),

@@ -71,7 +71,6 @@ class WindowHost {
     bool closing_ = false;
     std::optional<bool> awake_;  // unset: the game's wish is applied on the first frame
     bool advertShowing_ = false;
-    double advertStart_ = 0;
 };
 
 void WindowHost::DrawAdvert() {
@@ -79,18 +78,15 @@ void WindowHost::DrawAdvert() {
     auto* network =
         dynamic_cast<platform::SimulatedAdNetwork*>(world.FindService<platform::AdNetwork>());
     bool showing = network && network->AnyFullScreenShowing();
-    double now = world.time().timeAsDouble();
     if (showing && !advertShowing_) {
-        advertStart_ = now;
         // The advert covers the screen: a press in progress must not land on the game below.
         input().CancelPointer();
         mouseDown_ = fingerDown_ = false;
     }
     advertShowing_ = showing;
     if (!showing) return;
-    // The session keeps the network's default timing.
-    const float duration = platform::SimulatedAdNetwork::Options{}.showSeconds;
-    float left = std::max(0.f, duration - static_cast<float>(now - advertStart_));
+    const float duration = static_cast<float>(network->ShowSecondsTotal());
+    const float left = static_cast<float>(network->ShowSecondsLeft());
     renderer_.DrawAdvert({left, duration, "Advertisement"}, drawWidth_, drawHeight_);
 }
 

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "app/AutoplayHost.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessHost.h"
 #if HATCHERY_HAVE_WINDOW
@@ -9,6 +10,7 @@
 int main(int argc, char** argv) {
     app::CommandLine options;
     if (auto exitCode = app::ParseCommandLine(argc, argv, options)) return *exitCode;
+    if (!options.autoplay.empty()) return app::RunAutoplay(options);
     if (options.headless) return app::RunHeadless(options);
 #if HATCHERY_HAVE_WINDOW
     return app::RunWindowed(options);

@@ -18,6 +18,16 @@ struct AdCallbacks {
     std::function<void()> rewarded;  // rewarded adverts only, once, before closed
 };
 
+// How a network serves live units (test units always serve at once): the share of loads it
+// fills, the pause after a show before the same unit fills again, and how long a full-screen
+// advert runs.
+struct AdServingRules {
+    float fillRate = 1.0f;
+    float frequencyCapSeconds = 0.0f;
+    float minShowSeconds = 3.0f;
+    float maxShowSeconds = 3.0f;
+};
+
 // A handle to one advert object of the network; 0 is none.
 using AdHandle = int;
 
@@ -45,6 +55,8 @@ class AdNetwork {
     virtual void Show(AdHandle ad) = 0;
     // Takes a shown banner down (closed); nothing for other formats.
     virtual void Hide(AdHandle ad) = 0;
+    // The rules for live units, from the bundle's settings; a network may ignore them.
+    virtual void SetLiveRules(const AdServingRules& rules) { (void)rules; }
     // Called once per frame with the frame's game time; delivers what has become due.
     virtual void Update(float deltaSeconds) = 0;
 };

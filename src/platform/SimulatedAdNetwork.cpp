@@ -10,7 +10,7 @@ namespace {
 constexpr AdFormat kFormats[] = {AdFormat::Rewarded, AdFormat::Interstitial, AdFormat::Banner};
 }
 
-SimulatedAdNetwork::SimulatedAdNetwork(Options options) : options_(options) {
+SimulatedAdNetwork::SimulatedAdNetwork(Options options) : options_(options), random_(options.seed) {
     for (AdFormat f : kFormats) {
         failNext_[f] = false;
         loadRequests_[f] = 0;
@@ -56,6 +56,9 @@ void SimulatedAdNetwork::ScheduleLoad(AdHandle handle, Ad& ad) {
         return;
     }
     ad.loadDue = now_ + Delay(options_.loadSeconds);
+    if (IsLive(ad) && mode_ != Mode::Auto)
+        if (auto it = cappedUntil_.find(ad.unit); it != cappedUntil_.end())
+            ad.loadDue = std::max(*ad.loadDue, it->second);
     Schedule(*ad.loadDue, handle, Step::Loaded);
 }
 
@@ -73,6 +76,38 @@ bool SimulatedAdNetwork::AnyFullScreenShowing() const {
     for (const auto& [handle, ad] : ads_)
         if (ad.showing && ad.format != AdFormat::Banner) return true;
     return false;
+}
+
+double SimulatedAdNetwork::ShowSecondsLeft() const {
+    for (const auto& [handle, ad] : ads_)
+        if (ad.showing && ad.format != AdFormat::Banner) return std::max(0.0, ad.showEnd - now_);
+    return 0;
+}
+
+double SimulatedAdNetwork::ShowSecondsTotal() const {
+    for (const auto& [handle, ad] : ads_)
+        if (ad.showing && ad.format != AdFormat::Banner) return ad.showEnd - ad.showStart;
+    return 0;
+}
+
+void SimulatedAdNetwork::SetLiveRules(const AdServingRules& rules) {
+    if (options_.followLiveRules) live_ = rules;
+}
+
+bool SimulatedAdNetwork::IsLive(const Ad& ad) const {
+    return ad.unit != kTestRewardedUnit && ad.unit != kTestInterstitialUnit &&
+           ad.unit != kTestBannerUnit;
+}
+
+bool SimulatedAdNetwork::Fills(const Ad& ad) {
+    if (!IsLive(ad) || mode_ == Mode::Auto || live_.fillRate >= 1.0f) return true;
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) < live_.fillRate;
+}
+
+double SimulatedAdNetwork::ShowLength(const Ad& ad) {
+    if (!IsLive(ad) || ad.format != AdFormat::Rewarded) return options_.showSeconds;
+    float lo = live_.minShowSeconds, hi = std::max(lo, live_.maxShowSeconds);
+    return std::uniform_real_distribution<float>(lo, hi)(random_);
 }
 
 void SimulatedAdNetwork::Show(AdHandle handle) {
@@ -101,7 +136,10 @@ void SimulatedAdNetwork::Show(AdHandle handle) {
     ad.showing = true;
     ++shows_[ad.format];
     Schedule(now_, handle, Step::Opened);
-    double end = now_ + Delay(options_.showSeconds);
+    double end = now_ + Delay(static_cast<float>(ShowLength(ad)));
+    ad.showStart = now_;
+    ad.showEnd = end;
+    if (IsLive(ad)) cappedUntil_[ad.unit] = end + live_.frequencyCapSeconds;
     if (ad.format == AdFormat::Rewarded) Schedule(end, handle, Step::Rewarded);
     Schedule(end, handle, Step::Closed);
 }
@@ -208,6 +246,8 @@ void SimulatedAdNetwork::Deliver(const Event& event) {
             if (failNext_[ad.format]) {
                 failNext_[ad.format] = false;
                 if (cb.loadFailed) cb.loadFailed("simulated load failure");
+            } else if (!Fills(ad)) {
+                if (cb.loadFailed) cb.loadFailed("no fill");
             } else {
                 ad.loaded = true;
                 if (cb.loaded) cb.loaded();

@@ -187,5 +187,87 @@ TEST_F(SimulatedAdNetworkTest, UnknownModeNamesChangeNothing) {
     EXPECT_EQ(net.mode(), SimulatedAdNetwork::Mode::Ready);
 }
 
+// The live rules, on units other than the test units.
+class LiveAdNetworkTest : public SimulatedAdNetworkTest {
+  protected:
+    LiveAdNetworkTest() {
+        testUnit = net.Create(AdFormat::Rewarded, AdNetwork::kTestRewardedUnit, {});
+    }
+    // Loads and shows the rewarded advert; the seconds it ran, or -1 when it did not load.
+    double LoadAndShow(AdHandle ad) {
+        net.Load(ad);
+        Run(1.0f);
+        if (!net.IsLoaded(ad)) return -1;
+        net.Show(ad);
+        net.Update(0);
+        double length = net.ShowSecondsTotal();
+        Run(static_cast<float>(length) + 0.5f);
+        return length;
+    }
+    AdHandle testUnit = 0;
+};
+
+TEST_F(LiveAdNetworkTest, RewardedAdvertsRunForATimeInTheRangeWhileTestUnitsKeepTheirShortOne) {
+    net.SetLiveRules({1.0f, 0.0f, 15.0f, 30.0f});
+    for (int i = 0; i < 5; ++i) {
+        double length = LoadAndShow(rewarded);
+        EXPECT_GE(length, 15.0);
+        EXPECT_LE(length, 30.0);
+    }
+    EXPECT_DOUBLE_EQ(LoadAndShow(testUnit), 3.0);
+}
+
+TEST_F(LiveAdNetworkTest, AShownUnitFillsAgainOnlyAfterTheCap) {
+    net.SetLiveRules({1.0f, 60.0f, 15.0f, 15.0f});
+    ASSERT_EQ(LoadAndShow(rewarded), 15.0);
+    net.Load(rewarded);
+    Run(50.0f);  // 15.5 s after the advert closed: within the minute's cap
+    EXPECT_FALSE(net.IsLoaded(rewarded));
+    Run(10.0f);
+    EXPECT_TRUE(net.IsLoaded(rewarded));
+    // The test unit is never capped.
+    EXPECT_EQ(LoadAndShow(testUnit), 3.0);
+    EXPECT_EQ(LoadAndShow(testUnit), 3.0);
+}
+
+TEST_F(LiveAdNetworkTest, TheFillRateLeavesSomeLoadsUnfilledAndTheAutoModeFillsEveryOne) {
+    struct Case {
+        float fillRate;
+        int least, most;  // filled loads out of 40
+    };
+    for (Case c : {Case{0.0f, 0, 0}, Case{0.5f, 8, 32}, Case{1.0f, 40, 40}}) {
+        net.SetLiveRules({c.fillRate, 0.0f, 15.0f, 15.0f});
+        int filled = 0;
+        for (int i = 0; i < 40; ++i) {
+            net.Load(inter);
+            Run(1.0f);
+            if (net.IsLoaded(inter)) {
+                ++filled;
+                net.Show(inter);
+                Run(4.0f);
+            }
+        }
+        EXPECT_GE(filled, c.least) << c.fillRate;
+        EXPECT_LE(filled, c.most) << c.fillRate;
+    }
+    net.SetLiveRules({0.0f, 0.0f, 15.0f, 15.0f});
+    net.SetMode(SimulatedAdNetwork::Mode::Auto);
+    net.Load(inter);
+    net.Update(0);
+    EXPECT_TRUE(net.IsLoaded(inter));
+}
+
+TEST(SimulatedAdNetworkServingTest, TestServingIgnoresTheLiveRules) {
+    SimulatedAdNetwork net(SimulatedAdNetwork::TestServing());
+    net.SetLiveRules({0.0f, 600.0f, 15.0f, 30.0f});
+    AdHandle ad = net.Create(AdFormat::Rewarded, "live/unit", {});
+    net.Load(ad);
+    for (int i = 0; i < 8; ++i) net.Update(0.25f);
+    ASSERT_TRUE(net.IsLoaded(ad));
+    net.Show(ad);
+    net.Update(0);
+    EXPECT_DOUBLE_EQ(net.ShowSecondsTotal(), 3.0);
+}
+
 }  // namespace
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "game/ads/AnalyticsManager.h"
 #include "game/ads/SDKBundle.h"
+#include "game/ads/SDKBundleSettings.h"
 #include "game/ads/TaviLog.h"
 #include "game/core/Send.h"
 
@@ -50,6 +51,10 @@ void AdsHandler::Init() {
         TaviLog::LogW(kTag, "no advert network; adverts stay off");
         return;
     }
+
+    const SDKBundleSettings& settings = SDKBundle::Settings();
+    network_->SetLiveRules({settings.liveFillRate, settings.liveFrequencyCapSeconds,
+                            settings.liveRewardedMinSeconds, settings.liveRewardedMaxSeconds});
 
     // The network's completion may come after this object is gone.
     engine::Ref<AdsHandler> self(this);

@@ -34,6 +34,14 @@ void Read(const nlohmann::json& values, const char* key, float& out) {
     else
         engine::Log::Warning(std::string("SDKBundle settings: ") + key + " is not a number");
 }
+
+void ReadInRange(const nlohmann::json& values, const char* key, float lo, float hi, float& out) {
+    float before = out;
+    Read(values, key, out);
+    if (out >= lo && out <= hi) return;
+    engine::Log::Warning(std::string("SDKBundle settings: ") + key + " is out of range");
+    out = out > hi ? hi : out < lo ? lo : before;  // NaN keeps the default
+}
 }  // namespace
 
 SDKBundleSettings SDKBundleSettings::FromJson(const nlohmann::json& values) {
@@ -56,6 +64,12 @@ SDKBundleSettings SDKBundleSettings::FromJson(const nlohmann::json& values) {
     Read(values, "iOSInterstitialAdUnitID", s.iOSInterstitialAdUnitID);
     Read(values, "iOSBannerAdUnitID", s.iOSBannerAdUnitID);
     Read(values, "EditorIdfa", s.EditorIdfa);
+    constexpr float kHour = 3600;
+    ReadInRange(values, "liveFillRate", 0, 1, s.liveFillRate);
+    ReadInRange(values, "liveFrequencyCapSeconds", 0, kHour, s.liveFrequencyCapSeconds);
+    ReadInRange(values, "liveRewardedMinSeconds", 0, kHour, s.liveRewardedMinSeconds);
+    ReadInRange(values, "liveRewardedMaxSeconds", s.liveRewardedMinSeconds, kHour,
+                s.liveRewardedMaxSeconds);
     return s;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "game/ads/AnalyticsManager.h"
 #include "game/ads/DataUpload.h"
 #include "game/ads/SDKBundle.h"
+#include "game/ads/SDKBundleSettings.h"
 #include "game/core/Send.h"
 #include "game/refdata/RefTestSupport.h"
 
@@ -18,7 +20,11 @@ namespace game {
 namespace {
 
 using platform::AdFormat;
-using SimWorld = testing::BundleWorld<platform::SimulatedAdNetwork>;
+// Adverts timed exactly, as test units serve them, over the shipped settings.
+struct TestServedNetwork : platform::SimulatedAdNetwork {
+    TestServedNetwork() : SimulatedAdNetwork(TestServing()) {}
+};
+using SimWorld = testing::BundleWorld<TestServedNetwork>;
 
 // An asset folder whose bundle settings are the given JSON text (none when empty).
 class SettingsAssets {
@@ -180,6 +186,41 @@ TEST(BundleResumeTest, ComingBackFromAPauseRaisesTheResumeEvent) {
     EXPECT_EQ(resumed, 0);
     b.test.world.SendPause(false);
     EXPECT_EQ(resumed, 1);
+}
+
+TEST(BundleSettingsTest, LiveAdvertRulesAreReadAndOutOfRangeValuesClamped) {
+    struct Case {
+        const char* json;
+        float fill, cap, shortest, longest;
+    };
+    const Case cases[] = {
+        {"{}", 0.85f, 60, 15, 30},
+        {R"({"liveFillRate": 0.5, "liveFrequencyCapSeconds": 120,
+             "liveRewardedMinSeconds": 20, "liveRewardedMaxSeconds": 25})",
+         0.5f, 120, 20, 25},
+        {R"({"liveFillRate": 1.5, "liveFrequencyCapSeconds": -1,
+             "liveRewardedMinSeconds": 20, "liveRewardedMaxSeconds": 5})",
+         1.0f, 0, 20, 20},
+        {R"({"liveFillRate": "most", "liveRewardedMaxSeconds": 99999})", 0.85f, 60, 15, 3600},
+    };
+    for (const Case& c : cases) {
+        SDKBundleSettings s = SDKBundleSettings::FromJson(nlohmann::json::parse(c.json));
+        EXPECT_FLOAT_EQ(s.liveFillRate, c.fill) << c.json;
+        EXPECT_FLOAT_EQ(s.liveFrequencyCapSeconds, c.cap) << c.json;
+        EXPECT_FLOAT_EQ(s.liveRewardedMinSeconds, c.shortest) << c.json;
+        EXPECT_FLOAT_EQ(s.liveRewardedMaxSeconds, c.longest) << c.json;
+    }
+}
+
+TEST(BundleSettingsTest, TheShippedSettingsServeLiveAdvertsBelowFullFillForFifteenToThirtySeconds) {
+    SimWorld b;
+    ASSERT_TRUE(b.StartBundle()->started());
+    const SDKBundleSettings& s = SDKBundle::Settings();
+    EXPECT_FALSE(s.enableTestmode);
+    EXPECT_LT(s.liveFillRate, 1.0f);
+    EXPECT_GT(s.liveFrequencyCapSeconds, 0.0f);
+    EXPECT_EQ(s.liveRewardedMinSeconds, 15.0f);
+    EXPECT_EQ(s.liveRewardedMaxSeconds, 30.0f);
 }
 
 }  // namespace

@@ -28,19 +28,19 @@ TEST_F(CoopTest, ANewPlayerHasTheFirstLevel) {
     EXPECT_EQ(Coop().Level(), 1);
     EXPECT_EQ(Coop().GetChickenCapacity(), 8);
     EXPECT_EQ(Coop().GetChickenCapacityAdd(), 0);
-    EXPECT_EQ(Coop().GetEggCapacity(), 100);
-    EXPECT_EQ(Coop().GetCost(), 5);
+    EXPECT_EQ(Coop().GetEggCapacity(), 150);
+    EXPECT_EQ(Coop().GetCost(), 100);
     EXPECT_FALSE(Coop().IsMaxLevel());
 }
 
 TEST_F(CoopTest, AStoredLevelAboveTheMaximumComesBackAsTheMaximum) {
     store.SetInt("CoopData_Item1", 40);
     StartRun();
-    EXPECT_EQ(Coop().Level(), 17);
+    EXPECT_EQ(Coop().Level(), 3);
     EXPECT_TRUE(Coop().IsMaxLevel());
-    EXPECT_EQ(Coop().GetChickenCapacity(), 8 + 2 * 16);
+    EXPECT_EQ(Coop().GetChickenCapacity(), 8 + 1 * 2);
     EndRun();
-    EXPECT_EQ(store.GetInt("CoopData_Item1", -1), 17);
+    EXPECT_EQ(store.GetInt("CoopData_Item1", -1), 3);
 }
 
 TEST_F(CoopTest, AnUpgradeIsPaidInDiamondsAndAnnounced) {
@@ -52,52 +52,52 @@ TEST_F(CoopTest, AnUpgradeIsPaidInDiamondsAndAnnounced) {
                                            EXPECT_EQ(p.GetObject<CoopData>(0), &Coop());
                                            ++messages;
                                        }});
-    SetDiamonds(4);
+    SetDiamonds(99);
     EXPECT_FALSE(Coop().CanLevelUpByDiamond());
     EXPECT_TRUE(Coop().CanLevelUpByAd());
     EXPECT_FALSE(Coop().TryLevelUp());
     EXPECT_EQ(Coop().Level(), 1);
-    EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 4);
+    EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 99);
 
-    SetDiamonds(5);
+    SetDiamonds(100);
     EXPECT_FALSE(Coop().CanLevelUpByAd());
     EXPECT_TRUE(Coop().TryLevelUp());
     EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 0);
     EXPECT_EQ(Coop().Level(), 2);
-    EXPECT_EQ(Coop().GetChickenCapacity(), 10);
-    EXPECT_EQ(Coop().GetEggCapacity(), 115);
-    EXPECT_EQ(Coop().GetCost(), 10);
+    EXPECT_EQ(Coop().GetChickenCapacity(), 9);
+    EXPECT_EQ(Coop().GetEggCapacity(), 250);
+    EXPECT_EQ(Coop().GetCost(), 200);
     EXPECT_EQ(levels, std::vector<int>{2});
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(r.Events("CoopLevel:"), std::vector<std::string>{"CoopLevel:0002"});
 }
 
 TEST_F(CoopTest, ALevelUpPastTheMaximumEndsThereAndReportsIt) {
-    store.SetInt("CoopData_Item1", 15);
+    store.SetInt("CoopData_Item1", 2);
     GameRun& r = StartRun();
     Coop().LevelUp(5);
-    EXPECT_EQ(Coop().Level(), 17);
+    EXPECT_EQ(Coop().Level(), 3);
     Coop().LevelUp(1);  // nothing more at the maximum
     SetDiamonds(1000);
     EXPECT_FALSE(Coop().TryLevelUp());
     EXPECT_FALSE(Coop().CanLevelUpByAd());
-    EXPECT_EQ(r.Events("CoopLevel:"), std::vector<std::string>{"CoopLevel:0017"});
+    EXPECT_EQ(r.Events("CoopLevel:"), std::vector<std::string>{"CoopLevel:0003"});
     EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 1000);
 }
 
 TEST_F(CoopTest, TheFreeUpgradePricesLevelsInDiamondsAgainstCoinEarnings) {
     StartRun();
-    // From level 1 the levels cost 5, 10, 15, ... diamonds: 5, 15, 30, 50, 75, ... in total.
+    // From level 1 the levels cost 100 and 200 diamonds: 100 and 300 in total.
     struct Case {
         int level;
         double perSecond;
         int levels;
     };
     const Case cases[] = {
-        {1, 0, 1},     {1, 0.25, 5},  // 75 pays exactly five
-        {1, 1, 10},                   // 275 of 300
-        {1, 1e12, 16},                // up to the maximum of 17
-        {16, 1e12, 1}, {17, 1e12, 1},
+        {1, 0, 1},    {1, 0.5, 1},  // 150 pays one
+        {1, 1, 2},                  // 300 pays exactly both
+        {1, 1e12, 2},               // up to the maximum of 3
+        {2, 1e12, 1}, {3, 1e12, 1},
     };
     for (const Case& c : cases) {
         Coop().SetLevel(c.level);

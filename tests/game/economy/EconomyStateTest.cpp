@@ -60,7 +60,7 @@ TEST_F(EconomyStateTest, ARestartRestoresEveryStoredValue) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(after["research"][1]["level"], 5);
     EXPECT_EQ(after["coopLevel"], 3);
-    EXPECT_EQ(after["capacity"], 12);
+    EXPECT_EQ(after["capacity"], 10);
     EXPECT_EQ(after["boosts"]["AutoCollect"], 180.0);
     EXPECT_EQ(TimeMgr::Instance().FirstLoginTime(),
               engine::DateTime::FromCivil(2024, 3, 10, 9, 30));

@@ -8,7 +8,7 @@ namespace {
 
 using testing::ChickenFarm;
 
-// The shipped chicken table: type 1 max 100, 6 x 1.085, egg 10 + 1 per level, 4 s; type 7 is
+// The shipped chicken table: type 1 max 400, 2 x 1.15, egg 10 + 0.1 per level, 4 s; type 7 is
 // stored under a key with a blank.
 class ChickenDataTest : public ChickenFarm {
   protected:
@@ -30,10 +30,10 @@ TEST_F(ChickenDataTest, LevelZeroLaysInTwiceTheTableTimeAndMaxLevelInTheTableTim
     ChickenData& d = Data(1);
     EXPECT_EQ(d.GetLayEggTime(), 8.f);
     EXPECT_EQ(d.GetEggValue(), 10.0);
-    d.LevelUp(100);
-    EXPECT_EQ(d.Level().Value(), 100);
+    d.LevelUp(400);
+    EXPECT_EQ(d.Level().Value(), 400);
     EXPECT_EQ(d.GetLayEggTime(), 4.f);
-    EXPECT_EQ(d.GetEggValue(), 110.0);
+    EXPECT_DOUBLE_EQ(d.GetEggValue(), 50.0);
     EXPECT_TRUE(d.IsMaxLevel());
 }
 
@@ -47,10 +47,10 @@ TEST_F(ChickenDataTest, EggValueTakesTheResearchFactorInSinglePrecision) {
 
 TEST_F(ChickenDataTest, CostsMultiplyTheWidenedFloatFactor) {
     ChickenData& d = Data(1);
-    const double f = static_cast<double>(1.085f);
-    EXPECT_EQ(d.GetCost(0), 6.0);
-    EXPECT_EQ(d.GetCost(-3), 6.0);
-    EXPECT_EQ(d.GetCost(3), 6.0 * (((1 * f) * f) * f));
+    const double f = static_cast<double>(1.15f);
+    EXPECT_EQ(d.GetCost(0), 2.0);
+    EXPECT_EQ(d.GetCost(-3), 2.0);
+    EXPECT_EQ(d.GetCost(3), 2.0 * (((1 * f) * f) * f));
 }
 
 TEST_F(ChickenDataTest, TenLevelsAreAllOrNothingWhileMaxBuysWhatTheCoinsAllow) {
@@ -74,15 +74,15 @@ TEST_F(ChickenDataTest, TenLevelsAreAllOrNothingWhileMaxBuysWhatTheCoinsAllow) {
 
 TEST_F(ChickenDataTest, NearTheTopOnlyTheLevelsLeftAreAskedFor) {
     ChickenData& d = Data(1);
-    d.LevelUp(97);
-    SetCoins(SumCost(d, 97, 3));
+    d.LevelUp(397);
+    SetCoins(SumCost(d, 397, 3));
     int can = 0;
     double cost = 0, target = 0;
     EXPECT_TRUE(d.CanLevelUpByCoin(10, can, cost, target));
     EXPECT_EQ(can, 3);
-    EXPECT_EQ(target, SumCost(d, 97, 3));
+    EXPECT_EQ(target, SumCost(d, 397, 3));
     EXPECT_TRUE(d.TryLevelUp(10));
-    EXPECT_EQ(d.Level().Value(), 100);
+    EXPECT_EQ(d.Level().Value(), 400);
     EXPECT_EQ(Coins(), 0.0);
 
     SetCoins(1e30);
@@ -90,7 +90,7 @@ TEST_F(ChickenDataTest, NearTheTopOnlyTheLevelsLeftAreAskedFor) {
     EXPECT_FALSE(d.CanLevelUpByAd());
     EXPECT_FALSE(d.TryLevelUp(1));
     d.LevelUp(5);
-    EXPECT_EQ(d.Level().Value(), 100);
+    EXPECT_EQ(d.Level().Value(), 400);
 }
 
 TEST_F(ChickenDataTest, TheAdvertOfferStandsExactlyWhenTheNextLevelIsUnaffordable) {
@@ -122,7 +122,7 @@ TEST_F(ChickenDataTest, LevelsAreStoredUnderTheKeyWithABlankAndClampedOnRestart)
     store.SetInt("chicken _type1", 500);  // an older table allowed more levels
     ChickenMgr& m = Start();
     EXPECT_EQ(m.GetChickenData(7)->Level().Value(), 3);
-    EXPECT_EQ(m.GetChickenData(1)->Level().Value(), 100);
+    EXPECT_EQ(m.GetChickenData(1)->Level().Value(), 400);
 }
 
 TEST_F(ChickenDataTest, LevelUpAnnouncesTheRecordAndRefreshesEarnings) {

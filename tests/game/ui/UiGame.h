@@ -75,7 +75,8 @@ class UiGame {
         return out;
     }
 
-    platform::SimulatedAdNetwork ads;
+    // Adverts timed exactly, as test units serve them.
+    platform::SimulatedAdNetwork ads{platform::SimulatedAdNetwork::TestServing()};
     QuietAnalytics analytics;
 
   private:
