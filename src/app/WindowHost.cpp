@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/AdvertCover.h"
 #include "app/DataFolderGuard.h"
 #include "app/Session.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/Input.h"
-#include "platform/SimulatedAdNetwork.h"
 #include "render/GlWindow.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
@@ -49,8 +49,6 @@ class WindowHost {
     engine::Vec2 FromWindow(float x, float y) const;
     engine::Input& input() { return session_.world().Service<engine::Input>(); }
     bool Screenshot();
-    // The simulated network's full-screen advert, drawn over the game while it runs.
-    void DrawAdvert();
 
     const CommandLine& options_;
     render::GlWindow& window_;
@@ -63,29 +61,8 @@ class WindowHost {
     SDL_FingerID finger_ = 0;
     bool closing_ = false;
     std::optional<bool> awake_;  // unset: the game's wish is applied on the first frame
-    bool advertShowing_ = false;
-    double advertStart_ = 0;
+    AdvertCover advert_;
 };
-
-void WindowHost::DrawAdvert() {
-    engine::World& world = session_.world();
-    auto* network =
-        dynamic_cast<platform::SimulatedAdNetwork*>(world.FindService<platform::AdNetwork>());
-    bool showing = network && network->AnyFullScreenShowing();
-    double now = world.time().timeAsDouble();
-    if (showing && !advertShowing_) {
-        advertStart_ = now;
-        // The advert covers the screen: a press in progress must not land on the game below.
-        input().CancelPointer();
-        mouseDown_ = fingerDown_ = false;
-    }
-    advertShowing_ = showing;
-    if (!showing) return;
-    // The session keeps the network's default timing.
-    const float duration = platform::SimulatedAdNetwork::Options{}.showSeconds;
-    float left = std::max(0.f, duration - static_cast<float>(now - advertStart_));
-    renderer_.DrawAdvert({left, duration, "Advertisement"}, drawWidth_, drawHeight_);
-}
 
 void WindowHost::SyncScreenSize() {
     window_.DrawableSize(drawWidth_, drawHeight_);
@@ -146,7 +123,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
         // The left button is the finger; touches also arrive as mouse events, taken as touches.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                !fingerDown_ && !advertShowing_) {
+                !fingerDown_ && !advert_.showing()) {
                 mouseDown_ = true;
                 input().PointerDown(
                     FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -166,7 +143,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_FINGERDOWN:
-            if (!fingerDown_ && !mouseDown_ && !advertShowing_) {
+            if (!fingerDown_ && !mouseDown_ && !advert_.showing()) {
                 fingerDown_ = true;
                 finger_ = e.tfinger.fingerId;
                 input().PointerDown({e.tfinger.x * static_cast<float>(drawWidth_),
@@ -239,7 +216,8 @@ int WindowHost::Run() {
             continue;
         }
         renderer_.Render(session_.world(), drawWidth_, drawHeight_);
-        DrawAdvert();
+        if (advert_.Draw(session_.world(), renderer_, drawWidth_, drawHeight_))
+            mouseDown_ = fingerDown_ = false;
         if (screenshot && frame >= frames) {
             status = Screenshot() ? 0 : 1;
             break;
