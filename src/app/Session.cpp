@@ -12,12 +12,16 @@
 #include "platform/JsonlAnalytics.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "platform/SocialService.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/BrowserStorage.h"
+#include "platform/FilePreferenceStore.h"
+#else
 #include "platform/SqlitePreferenceStore.h"
+#endif
 
 namespace app {
 
 namespace {
-constexpr const char* kNotYet = "not available yet";
 
 engine::WorldOptions MakeWorldOptions(const CommandLine& options,
                                       const platform::DataFolder& folder) {
@@ -29,6 +33,30 @@ engine::WorldOptions MakeWorldOptions(const CommandLine& options,
     w.screenHeight = options.height;
     return w;
 }
+
+// The back ends of where this build runs: the desktop's database and files, or the page's
+// storage, where each commit of the store is one whole file kept at once.
+#ifdef __EMSCRIPTEN__
+std::unique_ptr<platform::PreferenceStore> OpenStore(const platform::DataFolder& folder) {
+    return std::make_unique<platform::FilePreferenceStore>(
+        folder.File(platform::FilePreferenceStore::kFileName),
+        [path = folder.Path()] { platform::BrowserStorage::Store(path); });
+}
+// The page has no log file or event file that would outlive it: both go to its console.
+constexpr bool kLogToFile = false;
+std::string AnalyticsPath(const platform::DataFolder&) {
+    return "/dev/stdout";
+}
+#else
+std::unique_ptr<platform::PreferenceStore> OpenStore(const platform::DataFolder& folder) {
+    return std::make_unique<platform::SqlitePreferenceStore>(
+        folder.File(platform::SqlitePreferenceStore::kFileName));
+}
+constexpr bool kLogToFile = true;
+std::string AnalyticsPath(const platform::DataFolder& folder) {
+    return folder.File(platform::JsonlAnalytics::kFileName);
+}
+#endif
 }  // namespace
 
 Session::Session(const CommandLine& options) : options_(options), dataFolder_(options.dataDir) {
@@ -38,7 +66,7 @@ Session::Session(const CommandLine& options) : options_(options), dataFolder_(op
 void Session::Open() {
     bool folderOk = dataFolder_.Ensure();
     world_ = std::make_unique<engine::World>(MakeWorldOptions(options_, dataFolder_));
-    if (folderOk) world_->log().OpenFile(dataFolder_.File("hatchery.log"));
+    if (folderOk && kLogToFile) world_->log().OpenFile(dataFolder_.File("hatchery.log"));
     if (!options_.clock.empty()) {
         auto start = engine::DateTime::Parse(options_.clock);
         if (start)
@@ -47,16 +75,15 @@ void Session::Open() {
             engine::Log::Error("--clock: not a date and time (YYYY-MM-DD HH:MM:SS): " +
                                options_.clock + "; using the system clock");
     }
-    store_ = std::make_unique<platform::SqlitePreferenceStore>(
-        dataFolder_.File(platform::SqlitePreferenceStore::kFileName));
+    store_ = OpenStore(dataFolder_);
     world_->Provide<platform::PreferenceStore>(store_.get());
     platform::SimulatedAdNetwork::Options ads;
     ads.seed = world_->options().seed;
     adNetwork_ = std::make_unique<platform::SimulatedAdNetwork>(ads);
     world_->Provide<platform::AdNetwork>(adNetwork_.get());
-    analytics_ = std::make_unique<platform::JsonlAnalytics>(
-        dataFolder_.File(platform::JsonlAnalytics::kFileName),
-        [this] { return world_ ? world_->clock().Now().ToText() : std::string(); });
+    analytics_ = std::make_unique<platform::JsonlAnalytics>(AnalyticsPath(dataFolder_), [this] {
+        return world_ ? world_->clock().Now().ToText() : std::string();
+    });
     world_->Provide<platform::AnalyticsProvider>(analytics_.get());
     social_ = std::make_unique<platform::LocalSocialService>();
     world_->Provide<platform::SocialService>(social_.get());

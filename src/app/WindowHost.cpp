@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AdvertCover.h"
 #include "app/DataFolderGuard.h"
 #include "app/LayoutCheck.h"
 #include "app/ScriptDriver.h"
@@ -21,7 +22,6 @@
 #include "engine/World.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/Input.h"
-#include "platform/SimulatedAdNetwork.h"
 #include "render/GlWindow.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
@@ -56,8 +56,6 @@ class WindowHost {
     // Logs what LayoutProblems finds; true when nothing.
     bool LayoutSound();
     bool RunScript();
-    // The simulated network's full-screen advert, drawn over the game while it runs.
-    void DrawAdvert();
 
     const CommandLine& options_;
     render::GlWindow& window_;
@@ -70,25 +68,8 @@ class WindowHost {
     SDL_FingerID finger_ = 0;
     bool closing_ = false;
     std::optional<bool> awake_;  // unset: the game's wish is applied on the first frame
-    bool advertShowing_ = false;
+    AdvertCover advert_;
 };
-
-void WindowHost::DrawAdvert() {
-    engine::World& world = session_.world();
-    auto* network =
-        dynamic_cast<platform::SimulatedAdNetwork*>(world.FindService<platform::AdNetwork>());
-    bool showing = network && network->AnyFullScreenShowing();
-    if (showing && !advertShowing_) {
-        // The advert covers the screen: a press in progress must not land on the game below.
-        input().CancelPointer();
-        mouseDown_ = fingerDown_ = false;
-    }
-    advertShowing_ = showing;
-    if (!showing) return;
-    const float duration = static_cast<float>(network->ShowSecondsTotal());
-    const float left = static_cast<float>(network->ShowSecondsLeft());
-    renderer_.DrawAdvert({left, duration, "Advertisement"}, drawWidth_, drawHeight_);
-}
 
 void WindowHost::SyncScreenSize() {
     window_.DrawableSize(drawWidth_, drawHeight_);
@@ -149,7 +130,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
         // The left button is the finger; touches also arrive as mouse events, taken as touches.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                !fingerDown_ && !advertShowing_) {
+                !fingerDown_ && !advert_.showing()) {
                 mouseDown_ = true;
                 input().PointerDown(
                     FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
@@ -169,7 +150,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             }
             break;
         case SDL_FINGERDOWN:
-            if (!fingerDown_ && !mouseDown_ && !advertShowing_) {
+            if (!fingerDown_ && !mouseDown_ && !advert_.showing()) {
                 fingerDown_ = true;
                 finger_ = e.tfinger.fingerId;
                 input().PointerDown({e.tfinger.x * static_cast<float>(drawWidth_),
@@ -278,7 +259,8 @@ int WindowHost::Run() {
             continue;
         }
         renderer_.Render(session_.world(), drawWidth_, drawHeight_);
-        DrawAdvert();
+        if (advert_.Draw(session_.world(), renderer_, drawWidth_, drawHeight_))
+            mouseDown_ = fingerDown_ = false;
         Uint64 drawn = SDL_GetPerformanceCounter();
         if (screenshot && frame >= frames) {
             status = Screenshot() && (!options_.checkLayout || LayoutSound()) ? 0 : 1;

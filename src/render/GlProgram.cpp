@@ -1,14 +1,25 @@
 #include "render/GlProgram.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace render {
 
 namespace {
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+constexpr std::string_view kDesktopVersion = "#version 330 core\n";
+
+// The shaders are written for 3.3 core; this target's own version line goes first.
+std::string ForThisTarget(std::string_view source) {
+    if (source.starts_with(kDesktopVersion)) source.remove_prefix(kDesktopVersion.size());
+    return std::string(kShaderPrelude) + std::string(source);
+}
+
+GLuint Compile(GLenum kind, const char* body, std::string& error) {
+    const std::string text = ForThisTarget(body);
+    const char* source = text.c_str();
     GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

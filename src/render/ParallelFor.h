@@ -12,7 +12,11 @@ namespace render {
 // start-up work that fills the atlases: each i writes only its own results.
 template <class Body>
 void ParallelFor(size_t count, Body body) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    size_t threads = 1;  // a page without shared memory has no threads to give
+#else
     size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), 8);
+#endif
     threads = std::min(threads, count);
     if (threads <= 1) {
         for (size_t i = 0; i < count; ++i) body(i);

@@ -1,6 +1,6 @@
 #include "render/ScenePass.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,9 +71,7 @@ void ScenePass::Draw(const MeshBatch& batch, Mode mode, const ViewParams& view,
                           reinterpret_cast<const void*>(offsetof(BakedVertex, r)));
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(BakedVertex, emission)));
-    unsigned indices =
-        buffers_.Upload(batch.indices().data(), batch.indices().size() * sizeof(uint32_t));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+    buffers_.UploadIndices(batch.indices().data(), batch.indices().size() * sizeof(uint32_t));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices().size()), GL_UNSIGNED_INT,
                    nullptr);
     ++drawCalls_;

@@ -1,6 +1,6 @@
 #include "render/UiPass.h"
 
-#include <epoxy/gl.h>
+#include "render/GlApi.h"
 
 #include <algorithm>
 #include <cmath>

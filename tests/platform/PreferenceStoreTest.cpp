@@ -1,5 +1,6 @@
-// Behaviour every preference store shares, run over the in-memory and the SQLite store. For the
-// SQLite store a reopen flushes, closes and reads the file again; the memory store stays as is.
+// Behaviour every preference store shares, run over the in-memory, the SQLite and the file store.
+// For the stores on disk a reopen flushes, closes and reads the file again; the memory store stays
+// as is.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "StorageTestSupport.h"
+#include "platform/FilePreferenceStore.h"
 #include "platform/MemoryPreferenceStore.h"
 #include "platform/SqlitePreferenceStore.h"
 
@@ -35,6 +37,17 @@ struct SqliteStoreHolder {
     }
 };
 
+struct FileStoreHolder {
+    TempFolder folder;
+    std::unique_ptr<FilePreferenceStore> store;
+    FileStoreHolder() { Reopen(); }
+    PreferenceStore& Get() { return *store; }
+    void Reopen() {
+        store.reset();
+        store = std::make_unique<FilePreferenceStore>(folder.File(FilePreferenceStore::kFileName));
+    }
+};
+
 template <class Holder>
 class PreferenceStoreTest : public ::testing::Test {
   protected:
@@ -45,7 +58,7 @@ class PreferenceStoreTest : public ::testing::Test {
     Holder holder_;
 };
 
-using Stores = ::testing::Types<MemoryStoreHolder, SqliteStoreHolder>;
+using Stores = ::testing::Types<MemoryStoreHolder, SqliteStoreHolder, FileStoreHolder>;
 TYPED_TEST_SUITE(PreferenceStoreTest, Stores);
 
 TYPED_TEST(PreferenceStoreTest, MissingKeysGiveTheDefaultAndLeaveNoTrace) {

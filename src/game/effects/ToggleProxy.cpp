@@ -12,7 +12,7 @@
 namespace game {
 
 engine::Color ToggleProxy::OnColor() {
-    return engine::Color(0, 1, 0, 1);
+    return engine::Color{0, 1, 0, 1};
 }
 
 engine::Color ToggleProxy::OffColor() {

@@ -51,9 +51,13 @@ void StartGame(engine::World& world) {
     world.CreateObject("TaviSDKBundle")->AddComponent<TaviSDKBundleBehaviour>();
 }
 
-void WriteState(engine::World& world, nlohmann::json& state) {
+bool IsLaunched(engine::World& world) {
     Launch* launch = FindInScene<Launch>(world);
-    state["launched"] = launch != nullptr && launch->isInit;
+    return launch != nullptr && launch->isInit;
+}
+
+void WriteState(engine::World& world, nlohmann::json& state) {
+    state["launched"] = IsLaunched(world);
     GameState current = GameState::None;
     if (auto* states = world.FindService<GameStateMgr>()) current = states->curState();
     state["gameState"] = std::string(ToString(current));

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <memory>
-#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -42,10 +41,21 @@ class RefTable {
     const Row& At(size_t position) const { return *rows_.at(position); }
 
     // The rows in file order, as const references.
-    auto Rows() const {
-        return rows_ | std::views::transform(
-                           [](const std::unique_ptr<Row>& row) -> const Row& { return *row; });
-    }
+    struct RowIterator {
+        typename std::vector<std::unique_ptr<Row>>::const_iterator at;
+        const Row& operator*() const { return **at; }
+        RowIterator& operator++() {
+            ++at;
+            return *this;
+        }
+        bool operator==(const RowIterator&) const = default;
+    };
+    struct RowRange {
+        RowIterator first, last;
+        RowIterator begin() const { return first; }
+        RowIterator end() const { return last; }
+    };
+    RowRange Rows() const { return {{rows_.begin()}, {rows_.end()}}; }
 
     // The first row, in file order, that satisfies pred; null when none does.
     template <class Pred>

@@ -307,7 +307,7 @@ void MainWindow::RefreshCostColor() {
     if (!text) return;
     HatchData* hatch = ChickenMgr::Instance().GetHatchData(showChickenType_);
     bool tooDear = hatch && hatch->GetCost() > GameMgr::Instance().Coin().Value();
-    text->SetColor(tooDear ? engine::Color(1, 0, 0, 1) : engine::Color(1, 1, 1, 1));
+    text->SetColor(tooDear ? engine::Color{1, 0, 0, 1} : engine::Color{1, 1, 1, 1});
 }
 
 void MainWindow::OnCoinChange(const double&) {

@@ -93,7 +93,7 @@ bool RewardAdReady() {
 
 void SetPriceColor(engine::Text* text, bool affordable) {
     if (!text) return;
-    text->SetColor(affordable ? engine::Color(1, 1, 1, 1) : engine::Color(1, 0.3f, 0.3f, 1));
+    text->SetColor(affordable ? engine::Color{1, 1, 1, 1} : engine::Color{1, 0.3f, 0.3f, 1});
 }
 
 }  // namespace game::ui
