@@ -18,6 +18,7 @@
 #else
 #include "platform/SqlitePreferenceStore.h"
 #endif
+#include "platform/SystemClock.h"
 
 namespace app {
 
@@ -66,6 +67,7 @@ Session::Session(const CommandLine& options) : options_(options), dataFolder_(op
 void Session::Open() {
     bool folderOk = dataFolder_.Ensure();
     world_ = std::make_unique<engine::World>(MakeWorldOptions(options_, dataFolder_));
+    world_->clock().SetSource(std::make_shared<platform::SystemClock>());
     if (folderOk && kLogToFile) world_->log().OpenFile(dataFolder_.File("hatchery.log"));
     if (!options_.clock.empty()) {
         auto start = engine::DateTime::Parse(options_.clock);

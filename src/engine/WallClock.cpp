@@ -1,9 +1,7 @@
 #include "engine/WallClock.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 namespace engine {
 
@@ -41,18 +39,6 @@ Civil CivilFromDays(int64_t z) {
     const unsigned d = doy - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     return {y + (m <= 2), m, d};
-}
-
-int64_t SystemUtcMicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-int64_t LocalOffsetAt(int64_t utcMicros) {
-    std::time_t t = static_cast<std::time_t>(FloorDiv(utcMicros, kMicrosPerSecond));
-    std::tm local{};
-    localtime_r(&t, &local);
-    return local.tm_gmtoff;
 }
 }  // namespace
 
@@ -137,20 +123,28 @@ double SecondsBetween(const DateTime& a, const DateTime& b) {
     return static_cast<double>(a.micros - b.micros) / 1e6;
 }
 
+int64_t WallClock::SourceUtcMicros() const {
+    return source_ ? source_->UtcMicros() : 0;
+}
+
+int64_t WallClock::SourceOffsetAt(int64_t utcMicros) const {
+    return source_ ? source_->UtcOffsetSeconds(utcMicros) : 0;
+}
+
 DateTime WallClock::UtcNow() const {
     if (fixed_) return {fixed_->micros - fixedUtcOffset_ * kMicrosPerSecond + offsetMicros_};
-    return {SystemUtcMicros() + offsetMicros_};
+    return {SourceUtcMicros() + offsetMicros_};
 }
 
 DateTime WallClock::Now() const {
     if (fixed_) return {fixed_->micros + offsetMicros_};
     DateTime utc = UtcNow();
-    return {utc.micros + LocalOffsetAt(utc.micros) * kMicrosPerSecond};
+    return {utc.micros + SourceOffsetAt(utc.micros) * kMicrosPerSecond};
 }
 
 int64_t WallClock::UtcOffsetSeconds() const {
     if (fixed_) return fixedUtcOffset_;
-    return LocalOffsetAt(UtcNow().micros);
+    return SourceOffsetAt(UtcNow().micros);
 }
 
 void WallClock::SetFixed(const DateTime& localNow, int64_t utcOffsetSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,10 +39,22 @@ struct DateTime {
 // Seconds from b to a.
 double SecondsBetween(const DateTime& a, const DateTime& b);
 
-// The wall clock: the system's, or a fixed start that advances with game time (for scripts
-// and tests); either can be moved forward.
+// Where a running wall clock reads the real time. The engine reads no system clock itself:
+// the platform layer provides one and the host hands it to the World's clock.
+class TimeSource {
+  public:
+    virtual ~TimeSource() = default;
+    virtual int64_t UtcMicros() const = 0;
+    // Local minus UTC, in seconds, at that instant.
+    virtual int64_t UtcOffsetSeconds(int64_t utcMicros) const = 0;
+};
+
+// The wall clock: the source's, or a fixed start that advances with game time (for scripts
+// and tests); either can be moved forward. Without a source it stands at 1970-01-01 UTC.
 class WallClock {
   public:
+    void SetSource(std::shared_ptr<const TimeSource> source) { source_ = std::move(source); }
+
     DateTime UtcNow() const;
     DateTime Now() const;  // local time
     // Local minus UTC, in seconds, at the current time.
@@ -55,6 +68,10 @@ class WallClock {
     void Advance(double seconds);
 
   private:
+    int64_t SourceUtcMicros() const;
+    int64_t SourceOffsetAt(int64_t utcMicros) const;
+
+    std::shared_ptr<const TimeSource> source_;
     std::optional<DateTime> fixed_;  // local
     int64_t fixedUtcOffset_ = 0;
     int64_t offsetMicros_ = 0;

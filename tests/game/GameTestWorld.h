@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SystemClock.h"
 
 namespace game::testing {
 
@@ -17,6 +18,7 @@ class GameTestWorld {
     explicit GameTestWorld(platform::PreferenceStore* store = nullptr, std::string assetRoot = {})
         : world(engine::WorldOptions::Quiet(std::move(assetRoot))) {
         world.log().StartCapture();
+        world.clock().SetSource(std::make_shared<platform::SystemClock>());
         if (store) world.Provide<platform::PreferenceStore>(store);
     }
 

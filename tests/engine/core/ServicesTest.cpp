@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
 #include "engine/Assets.h"
 #include "engine/Random.h"
@@ -53,13 +54,31 @@ TEST(WallClockTest, FixedClockAdvancesWithFramesAndOffsets) {
     EXPECT_EQ(world.clock().Now().Date().ToText(), "2026-03-02 00:00:00");
 }
 
-TEST(WallClockTest, SystemClockIsNearNow) {
+// A source that reads what the test says, in a zone two hours ahead.
+struct StubTime : TimeSource {
+    int64_t utcMicros = 0;
+    int64_t UtcMicros() const override { return utcMicros; }
+    int64_t UtcOffsetSeconds(int64_t) const override { return 7200; }
+};
+
+TEST(WallClockTest, ARunningClockReadsItsSourcePlusTheOffset) {
+    auto source = std::make_shared<StubTime>();
+    source->utcMicros = DateTime::FromCivil(2026, 3, 1, 22, 0, 0).micros;
     WallClock clock;
-    double before = static_cast<double>(std::time(nullptr));
-    double utc = clock.UtcNow().Seconds();
-    EXPECT_NEAR(utc, before, 5);
-    clock.AddOffset(100);
-    EXPECT_NEAR(clock.UtcNow().Seconds(), before + 100, 5);
+    clock.SetSource(source);
+    EXPECT_EQ(clock.UtcNow().ToText(), "2026-03-01 22:00:00");
+    EXPECT_EQ(clock.Now().ToText(), "2026-03-02 00:00:00");
+    EXPECT_EQ(clock.UtcOffsetSeconds(), 7200);
+    clock.AddOffset(90);
+    source->utcMicros += 10'000'000;
+    EXPECT_EQ(clock.Now().ToText(), "2026-03-02 00:01:40");
+}
+
+TEST(WallClockTest, WithoutASourceTheClockStandsAtTheEpoch) {
+    WallClock clock;
+    EXPECT_EQ(clock.UtcNow().ToText(), "1970-01-01 00:00:00");
+    clock.AddOffset(61);
+    EXPECT_EQ(clock.Now().ToText(), "1970-01-01 00:01:01");
 }
 
 struct ParseCase {
