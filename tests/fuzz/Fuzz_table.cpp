@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/World.h"
+#include "game/core/TableText.h"
 #include "game/refdata/D2TableMgr.h"
-#include "game/refdata/TableText.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The readers log every problem they skip: into a quiet world, so that the fuzzer's own
