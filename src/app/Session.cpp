@@ -23,6 +23,7 @@
 namespace app {
 
 namespace {
+constexpr const char* kMinimised = "the window is minimised";
 
 engine::WorldOptions MakeWorldOptions(const CommandLine& options,
                                       const platform::DataFolder& folder) {
@@ -105,6 +106,12 @@ void Session::Close() {
 
 void Session::Frame(float deltaTime) {
     if (quit_) return;
+    // Minimised, the farm stands still and only the wall clock goes on: that span is what the
+    // offline earnings pay for on the return.
+    if (paused_) {
+        world_->clock().Advance(deltaTime);
+        return;
+    }
     world_->Frame(deltaTime);
     if (world_->startOverRequested()) StartOver();
 }
@@ -120,10 +127,16 @@ void Session::StartOver() {
 }
 
 void Session::Focus(bool focus) {
+    focused_ = focus;
     world_->SendFocus(focus);
 }
+
 void Session::Pause(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
     world_->SendPause(paused);
+    // Restored without having lost the focus: no focus gain will come, so this is the return.
+    if (!paused && focused_) world_->SendFocus(true);
 }
 
 void Session::Quit() {
@@ -136,15 +149,18 @@ void Session::Quit() {
 
 std::string Session::Tap(bool worldPoint, double x, double y) {
     if (quit_) return "the game has quit";
+    if (paused_) return kMinimised;
     return ScriptPointer(*world_, [this] { Frame(1.0f / 60.0f); }).Tap(worldPoint, x, y);
 }
 std::string Session::Drag(bool worldPoint, double x1, double y1, double x2, double y2, int steps) {
     if (quit_) return "the game has quit";
+    if (paused_) return kMinimised;
     return ScriptPointer(*world_, [this] { Frame(1.0f / 60.0f); })
         .Drag(worldPoint, x1, y1, x2, y2, steps);
 }
 std::string Session::Click(const std::string& object, const std::string& path, bool toggle) {
     if (quit_) return "the game has quit";
+    if (paused_) return kMinimised;
     return ScriptUi(*world_, [this] { Frame(1.0f / 60.0f); }).Click(object, path, toggle);
 }
 std::string Session::Text(const std::string& object, const std::string& path, std::string& answer) {

@@ -31,12 +31,16 @@ class Session {
     const platform::DataFolder& dataFolder() const { return dataFolder_; }
     platform::PreferenceStore& store() { return *store_; }
 
-    // One frame; when the game asked to start over, the run then shuts down as on quitting,
-    // the save files go and a new run starts on the same folder.
+    // One frame; while paused (minimised) only the wall clock moves. When the game asked to
+    // start over, the run then shuts down as on quitting, the save files go and a new run
+    // starts on the same folder.
     void Frame(float deltaTime);
     void StartOver();
+    // The window gains or loses the focus. Unfocused, the game goes on running.
     void Focus(bool focus);
+    // Minimised (true) or restored. A restore with the focus kept counts as a focus gain.
     void Pause(bool paused);
+    bool paused() const { return paused_; }
     // What closing the window does: focus lost, then quit. Safe to call twice.
     void Quit();
     bool quit() const { return quit_; }
@@ -64,6 +68,8 @@ class Session {
     std::unique_ptr<platform::JsonlAnalytics> analytics_;
     std::unique_ptr<platform::LocalSocialService> social_;
     bool quit_ = false;
+    bool focused_ = true;
+    bool paused_ = false;
 };
 
 }  // namespace app

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ScriptSessionFixture.h"
+#include "game/economy/TimeMgr.h"
+#include "game/ui/OfflineWindow.h"
 
 namespace {
 
@@ -21,7 +25,71 @@ class DesktopSessionTest : public apptest::ScriptSessionTest {
         RunLine(line, answer, error);
         EXPECT_EQ(error, "") << line;
     }
+    // Runs the lines of a script, one per line.
+    void RunScript(const std::string& script) {
+        std::istringstream lines(script);
+        for (std::string line; std::getline(lines, line);) Run(line);
+    }
+    // The offline earnings on offer now, 0 when the window is not up.
+    double Offered() {
+        game::OfflineWindow* window = game::OfflineWindow::Instance();
+        return window && window->hasOpen() ? window->reward() : 0;
+    }
+    static double PaidFor(double seconds, double earnPerSec) {
+        return game::OfflineWindow::RewardFor(seconds, earnPerSec);
+    }
 };
+
+struct AwayCase {
+    const char* name;
+    const char* script;  // from two seconds into a first start
+    double unpaidSeconds;
+};
+
+TEST_F(DesktopSessionTest, WallTimeIsPaidOnceByTheFarmOrByTheOfflineOffer) {
+    const AwayCase cases[] = {
+        // The farm ran all along: it earned its own coins.
+        {"unfocused 15 min", "focus off\nstep 900 0.5\nfocus on", 0},
+        {"minimised 15 min", "focus off\npause on\nstep 900 0.5\npause off\nfocus on", 900},
+        // Some window managers take no focus away on minimising: the restore is the return.
+        {"minimised 15 min, focus kept", "pause on\nstep 900 0.5\npause off", 900},
+        {"unfocused 5 min, then minimised 10",
+         "focus off\nstep 300 0.5\npause on\nstep 600 0.5\npause off\nfocus on", 600},
+        // A focus gain with no loss before it: the span was taken already.
+        {"focus gained again after taking the offer",
+         "focus off\npause on\nstep 900 0.5\npause off\nfocus on\nstep 1.5\n"
+         "click OfflineWindow Root/BG/btnClose\nstep 1\nfocus on",
+         0},
+    };
+    for (const AwayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartSession("hatchery-desktop-", "step 2");
+        const double earnPerSec = State()["earnPerSec"].get<double>();
+        ASSERT_GT(earnPerSec, 0);
+        RunScript(c.script);
+        Run("step 1.5");  // the offer opens a second after the return
+        EXPECT_NEAR(Offered(), PaidFor(c.unpaidSeconds, earnPerSec), earnPerSec * 0.1 * 2);
+        if (c.unpaidSeconds > 0) {
+            EXPECT_GT(Offered(), 0);
+        }
+        TearDown();
+    }
+}
+
+TEST_F(DesktopSessionTest, AClosedSpanIsOfferedOnceOnTheNextStart) {
+    StartSession("hatchery-desktop-", "step 2");
+    const double earnPerSec = State()["earnPerSec"].get<double>();
+    Restart("2026-05-01 12:15:02");  // quit at 12:00:02, back 15 minutes later
+    Run("step 2.5");
+    EXPECT_NEAR(Offered(), PaidFor(900, earnPerSec), earnPerSec * 0.1 * 2);
+    // Taken: a focus gain after it offers nothing more.
+    Run("click OfflineWindow Root/BG/btnClose");
+    Run("step 1");
+    Run("focus on");
+    Run("step 1.5");
+    EXPECT_EQ(Offered(), 0);
+    EXPECT_LT(game::TimeMgr::Instance().GetOfflineSeconds(), 2);
+}
 
 TEST_F(DesktopSessionTest, QuitBeforeTheFirstLessonBringsItBackNextLaunch) {
     StartSession("hatchery-desktop-", "step 0.5");

@@ -1,5 +1,6 @@
 #include "game/economy/TimeMgr.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -62,6 +63,10 @@ void TimeMgr::InitData() {
     engine::DateTime now = Now();
     openGameTime_ = ReadStoredTime(kOpenGameTimeKey).value_or(now);
     leaveGameTime_ = ReadStoredTime(kLeaveGameTimeKey).value_or(engine::DateTime::MaxValue());
+    unpaidSince_ = leaveGameTime_;
+    // A run that was killed left no leave time; its last-seen time is when its farm stopped.
+    if (auto seen = engine::DateTime::Parse(LocalSave::GetString(kLastUploadTimeKey, "")))
+        unpaidSince_ = std::max(unpaidSince_, *seen);
     if (auto stored = ReadStoredTime(kFirstLoginTimeKey))
         firstLoginTime_ = *stored;
     else
@@ -100,7 +105,10 @@ void TimeMgr::OnDestroy() {
 
 void TimeMgr::OnOpenGame(const MsgPayload&) {
     RefreshOpenGameTime();
+    offlineSeconds_ = engine::SecondsBetween(openGameTime_, unpaidSince_);
     world().Service<RuleEvents>().OnOfflineOffer.Invoke();
+    // Offered or too short, the span is used up: a second return without a leave pays nothing.
+    unpaidSince_ = openGameTime_;
 }
 
 void TimeMgr::OnLeaveGame(const MsgPayload&) {
@@ -117,11 +125,8 @@ double TimeMgr::GetActiveTime() const {
     return engine::SecondsBetween(Now(), openGameTime_);
 }
 
-double TimeMgr::GetOfflineSeconds() const {
-    return engine::SecondsBetween(openGameTime_, leaveGameTime_);
-}
-
 void TimeMgr::Tick() {
+    unpaidSince_ = Now();  // the running farm pays for its own time
     float dt = world().time().deltaTime();
     timer_ += dt;
     if (timer_ > 1) {

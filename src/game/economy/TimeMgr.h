@@ -10,9 +10,14 @@
 
 namespace game {
 
-// The game's wall-clock record: when it was last opened and left (the two ends of the offline
-// span), the first login (the first day of play), on how many calendar days it was opened, the
-// seconds played, and a last-seen time written every 30 seconds of running.
+// The game's wall-clock record: when it was last opened and left, the first login (the first
+// day of play), on how many calendar days it was opened, the seconds played, and a last-seen
+// time written every 30 seconds of running.
+//
+// A span of wall time is paid once: by the running farm (every frame it runs ends the unpaid
+// span) or by the offline window, never both. On a desktop the farm keeps running while the
+// window is merely unfocused, so a return from there offers nothing; minimised (no frames)
+// or closed, the span is offered on the return and then used up.
 //
 // Date-times are stored as local "yyyy-MM-dd HH:mm:ss" text; a text that does not parse counts
 // as absent. Every property setter writes at once: through the preference cache, except
@@ -41,9 +46,13 @@ class TimeMgr : public SingletonComponent<TimeMgr> {
     void RefreshOpenGameTime();
     // Seconds from OpenGameTime to now.
     double GetActiveTime() const;
-    // OpenGameTime - LeaveGameTime in seconds: what the offline earnings pay for. Negative
-    // until the player has left the game once (LeaveGameTime is then the largest date-time).
-    double GetOfflineSeconds() const;
+    // What the offline earnings pay for, as of the latest OpenGame: seconds from the end of the
+    // last span paid (by the running farm or by an earlier offer) to OpenGameTime. Negative on
+    // a first start (LeaveGameTime is then the largest date-time).
+    double GetOfflineSeconds() const { return offlineSeconds_; }
+    // Where the unpaid span starts: the last frame the farm ran, the last return, or at
+    // start-up the later of LeaveGameTime and LastUploadTime (a run killed without a leave).
+    engine::DateTime UnpaidSince() const { return unpaidSince_; }
 
     engine::DateTime OpenGameTime() const { return openGameTime_; }
     void SetOpenGameTime(const engine::DateTime& value);
@@ -103,6 +112,8 @@ class TimeMgr : public SingletonComponent<TimeMgr> {
     int gameTimePerDay_ = 0;
     engine::DateTime gameTimePerDaySaveTime_;
     engine::DateTime lastUploadTime_;
+    engine::DateTime unpaidSince_;
+    double offlineSeconds_ = -1;
 
     float timer_ = 0;        // seconds towards the next played second
     float uploadTimer_ = 0;  // seconds towards the next last-seen write
