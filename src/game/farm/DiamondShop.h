@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "game/economy/RewardType.h"
+#include "game/refdata/RewardType.h"
 
 namespace game {
 
