@@ -4,6 +4,7 @@
 #include "game/effects/Camera3DScale.h"
 #include "game/effects/CameraMgr.h"
 #include "game/effects/IpadFit.h"
+#include "game/effects/WorkerLabelSpacer.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void RegisterEffectsComponents(engine::ComponentRegistry& registry) {
     registry.Register<CameraMgr>("CameraMgr");
     registry.Register<Camera3DScale>("Camera3DScale");
     registry.Register<IpadFit>("IpadFit");
+    registry.Register<WorkerLabelSpacer>("WorkerLabelSpacer");
 }
 
 }  // namespace game

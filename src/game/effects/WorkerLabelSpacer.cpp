@@ -1,0 +1,87 @@
+#include "game/effects/WorkerLabelSpacer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/camera/Camera.h"
+#include "game/farm/SceneCameras.h"
+#include "game/farm/Worker.h"
+#include "game/farm/WorkerMgr.h"
+
+namespace game {
+
+std::vector<float> SpreadLabels(const std::vector<engine::Vec2>& centres,
+                                const std::vector<engine::Vec2>& halfSizes) {
+    const size_t n = std::min(centres.size(), halfSizes.size());
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return centres[a].y < centres[b].y; });
+    std::vector<float> rise(centres.size(), 0.f);
+    std::vector<size_t> placed;
+    for (size_t i : order) {
+        // Step up past every placed label this one would touch, until it touches none.
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (size_t j : placed) {
+                float y = centres[i].y + rise[i], other = centres[j].y + rise[j];
+                bool apartX =
+                    std::abs(centres[i].x - centres[j].x) >= halfSizes[i].x + halfSizes[j].x;
+                bool apartY = std::abs(y - other) >= halfSizes[i].y + halfSizes[j].y;
+                if (apartX || apartY) continue;
+                rise[i] = other + halfSizes[i].y + halfSizes[j].y - centres[i].y;
+                moved = true;
+            }
+        }
+        placed.push_back(i);
+    }
+    return rise;
+}
+
+WorkerLabelSpacer::Label* WorkerLabelSpacer::Track(engine::GameObject& display) {
+    for (Label& l : labels_)
+        if (l.display.Get() == &display) return &l;
+    labels_.push_back({&display, display.transform().localPosition().y, 0});
+    return &labels_.back();
+}
+
+void WorkerLabelSpacer::LateUpdate() {
+    WorkerMgr* workers = WorkerMgr::InstanceOrNull();
+    engine::Camera* camera = world().Service<SceneCameras>().coop.Get();
+    if (!workers || !camera) return;
+    std::vector<Label*> shown;
+    std::vector<engine::Vec2> centres, halves;
+    std::vector<float> pixelsPerMetre;
+    const engine::Vec3 right = camera->transform().right();
+    for (const auto& ref : workers->workerList()) {
+        Worker* worker = ref.Get();
+        engine::GameObject* display = worker ? worker->gameObject()->Find("Progress") : nullptr;
+        if (!display || !display->activeInHierarchy()) continue;
+        Label* label = Track(*display);
+        engine::Vec3 base = worker->transform().position() + engine::Vec3(0, label->baseHeight, 0);
+        engine::Vec3 at = camera->WorldToScreenPoint(base);
+        engine::Vec3 up = camera->WorldToScreenPoint(base + engine::Vec3(0, 1, 0));
+        engine::Vec3 side = camera->WorldToScreenPoint(base + right);
+        float scale = std::abs(side.x - at.x), rise = up.y - at.y;
+        if (at.z <= 0 || !(scale > 0) || !(rise > 0)) continue;  // behind the camera
+        shown.push_back(label);
+        centres.emplace_back(at.x, at.y);
+        halves.emplace_back(kHalfWidth * scale, kHalfHeight * scale);
+        pixelsPerMetre.push_back(rise);
+    }
+    std::vector<float> risePx = SpreadLabels(centres, halves);
+    float t = std::clamp(kSettleRate * world().time().deltaTime(), 0.f, 1.f);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        Label& label = *shown[i];
+        label.lift += (risePx[i] / pixelsPerMetre[i] - label.lift) * t;
+        engine::Transform& tr = label.display.Get()->transform();
+        engine::Vec3 p = tr.localPosition();
+        p.y = label.baseHeight + label.lift;
+        tr.SetLocalPosition(p);
+    }
+}
+
+}  // namespace game
