@@ -6,6 +6,7 @@
 #include "app/ScriptUi.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/audio/AudioOutput.h"
 #include "game/launch/GameBoot.h"
 #include "platform/AdNetwork.h"
 #include "platform/AnalyticsProvider.h"
@@ -61,7 +62,8 @@ std::string AnalyticsPath(const platform::DataFolder& folder) {
 #endif
 }  // namespace
 
-Session::Session(const CommandLine& options) : options_(options), dataFolder_(options.dataDir) {
+Session::Session(const CommandLine& options, engine::AudioOutput* audio)
+    : options_(options), audio_(audio), dataFolder_(options.dataDir) {
     Open();
 }
 
@@ -90,6 +92,7 @@ void Session::Open() {
     world_->Provide<platform::AnalyticsProvider>(analytics_.get());
     social_ = std::make_unique<platform::LocalSocialService>();
     world_->Provide<platform::SocialService>(social_.get());
+    if (audio_) world_->Provide<engine::AudioOutput>(audio_);
     game::StartGame(*world_);
 }
 

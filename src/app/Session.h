@@ -7,8 +7,9 @@
 #include "platform/DataFolder.h"
 
 namespace engine {
+class AudioOutput;
 class World;
-}
+}  // namespace engine
 namespace platform {
 class PreferenceStore;
 class SimulatedAdNetwork;
@@ -22,7 +23,8 @@ namespace app {
 // store and the world with the game in it. Hosts feed it frames and the player's input.
 class Session {
   public:
-    explicit Session(const CommandLine& options);
+    // audio, when given, is where the game's sound goes, for this run and every new one.
+    explicit Session(const CommandLine& options, engine::AudioOutput* audio = nullptr);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -60,6 +62,7 @@ class Session {
     void Close();
 
     CommandLine options_;
+    engine::AudioOutput* audio_ = nullptr;
     platform::DataFolder dataFolder_;
     std::unique_ptr<engine::World> world_;
     std::unique_ptr<platform::PreferenceStore> store_;

@@ -17,6 +17,7 @@
 #include "app/DataFolderGuard.h"
 #include "app/LayoutCheck.h"
 #include "app/ScriptDriver.h"
+#include "app/SdlAudio.h"
 #include "app/Session.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -313,7 +314,10 @@ int RunWindowed(const CommandLine& options) {
         std::fprintf(stderr, "cannot open the game window: %s\n", error.c_str());
         return 1;
     }
-    Session session(options);
+    // A screenshot run has nothing to listen to.
+    std::unique_ptr<SdlAudio> audio;
+    if (options.screenshot.empty()) audio = std::make_unique<SdlAudio>();
+    Session session(options, audio && audio->ok() ? audio.get() : nullptr);
     engine::Log::Info("window: " + window->description());
     render::RendererOptions r;
     r.assetRoot = session.world().assets().Root();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 
@@ -87,6 +88,9 @@ class EventSystem {
     ~EventSystem();
     EventSystem(const EventSystem&) = delete;
     EventSystem& operator=(const EventSystem&) = delete;
+
+    // Every button click of this world, after the button's own handlers (for its sound).
+    Callback<> onButtonClick;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);

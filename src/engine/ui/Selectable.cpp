@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiJson.h"
 
@@ -109,7 +111,9 @@ void Selectable::Load(const nlohmann::json& values) {
 // --- Button ---------------------------------------------------------------------------------
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+    if (auto* events = world().FindService<EventSystem>()) events->onButtonClick.Invoke();
 }
 
 // --- Toggle ---------------------------------------------------------------------------------

@@ -4,8 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/audio/AudioOutput.h"
 #include "game/core/Send.h"
 #include "game/effects/AudioSource.h"
+#include "game/effects/SoundCues.h"
 
 namespace game {
 
@@ -26,9 +28,29 @@ void SoundMgr::Init() {
     music_->mute = !musicOn_->Value();
     sound_->mute = !soundOn_->Value();
     Send::RegisterMsg(SendType::MusicStateChange, this, &SoundMgr::OnMusicStateChange);
+    cues_ = std::make_unique<SoundCues>(*this);
+    if (w.FindService<engine::AudioOutput>()) PlayBgMusic(kMusicClip);
+}
+
+SoundMgr::SoundMgr() = default;
+SoundMgr::~SoundMgr() = default;
+
+engine::AudioOutput* SoundMgr::Output() {
+    return world().FindService<engine::AudioOutput>();
+}
+
+void SoundMgr::PlayAudio(const std::string& name) {
+    AudioSource* s = sound_.Get();
+    if (!s || !soundOn()) return;
+    std::string file = GetClip(name);
+    if (file.empty()) return;
+    s->clip = file;
+    s->Play();
+    if (engine::AudioOutput* out = Output()) out->PlayEffect(file, s->volume);
 }
 
 void SoundMgr::OnDestroy() {
+    cues_.reset();
     if (!inited_) return;
     if (Send* bus = Send::InstanceOrNull())
         bus->BaseUnregisterMsg(SendType::MusicStateChange,
@@ -41,7 +63,10 @@ void SoundMgr::OnMusicStateChange(const MsgPayload& payload) {
 
 void SoundMgr::SetMusicOn(bool on) {
     if (musicOn_) musicOn_->SetValue(on);
-    if (AudioSource* m = music_.Get()) m->mute = !on;
+    AudioSource* m = music_.Get();
+    if (!m) return;
+    m->mute = !on;
+    if (engine::AudioOutput* out = Output()) out->SetMusicVolume(on ? m->volume : 0);
 }
 
 void SoundMgr::SetSoundOn(bool on) {
@@ -69,10 +94,14 @@ void SoundMgr::PlayBgMusic(const std::string& name) {
     m->Stop();
     m->clip = file;
     m->Play();
+    if (engine::AudioOutput* out = Output()) out->PlayMusic(file, m->mute ? 0 : m->volume);
 }
 
 void SoundMgr::SetMusicVolume(float volume) {
-    if (AudioSource* m = music_.Get()) m->volume = volume;
+    AudioSource* m = music_.Get();
+    if (!m) return;
+    m->volume = volume;
+    if (engine::AudioOutput* out = Output()) out->SetMusicVolume(m->mute ? 0 : volume);
 }
 
 void SoundMgr::SetSoundVolume(float volume) {

@@ -9,12 +9,18 @@
 #include "game/core/Singleton.h"
 #include "game/persistence/LocalBindValue.h"
 
+namespace engine {
+class AudioOutput;
+}
+
 namespace game {
 
 class AudioSource;
+class SoundCues;
 
-// The music and sound-effect players, on the start-up object. The game is silent: nothing sends
-// the music switch and nothing asks for a clip, but the players are there for it.
+// The music and sound-effect players, on the start-up object. Clips come from "Sound/"; they are
+// heard through the world's audio output when the host gives one (the windowed game), and the
+// players keep what plays either way. SoundCues decides which effect goes with what.
 class SoundMgr : public SingletonComponent<SoundMgr> {
   public:
     static constexpr const char* kClipPath = "Sound/";
@@ -30,8 +36,8 @@ class SoundMgr : public SingletonComponent<SoundMgr> {
     void PlayBgMusic(const std::string& name);
     void SetMusicVolume(float volume);
     void SetSoundVolume(float volume);
-    // Effects are not played.
-    void PlayAudio(const std::string&) {}
+    // Plays the effect clip of that name while the sound switch is on.
+    void PlayAudio(const std::string& name);
 
     // The player's switches, stored under "SoundOn" and "MusicOn" (both on at first). The
     // music switch also answers MusicStateChange.
@@ -43,13 +49,21 @@ class SoundMgr : public SingletonComponent<SoundMgr> {
     AudioSource* music() const { return music_.Get(); }
     AudioSource* sound() const { return sound_.Get(); }
 
+    static constexpr const char* kMusicClip = "music";
+
+    SoundMgr();
+    ~SoundMgr() override;
+
   protected:
     void OnDestroy() override;
 
   private:
     engine::Ref<AudioSource> music_, sound_;
+    engine::AudioOutput* Output();
+
     std::map<std::string, std::string> clips_;
     std::unique_ptr<LocalBindBoolValue> soundOn_, musicOn_;
+    std::unique_ptr<SoundCues> cues_;
     bool inited_ = false;
 };
 

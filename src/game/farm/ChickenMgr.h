@@ -125,7 +125,12 @@ class ChickenMgr : public SingletonComponent<ChickenMgr> {
     void HatchChicken() { population_.HatchChicken(); }
 
     void CreateFreeChickenBox() { population_.CreateFreeChickenBox(); }
-    void OpenFreeChickenBox(Gift* gift) { population_.OpenFreeChickenBox(gift); }
+    void OpenFreeChickenBox(Gift* gift) {
+        population_.OpenFreeChickenBox(gift);
+        OnGiftOpen.Invoke();
+    }
+    // A gift box was opened (sound and such listen).
+    engine::Callback<> OnGiftOpen;
     float freeChickenTimer() const { return population_.freeChickenTimer(); }
     float freeInter() const { return population_.freeInter(); }
 

@@ -132,6 +132,7 @@ void SceneMgr::Transport() {
         if (engine::GameObject* s = slot.Get()) s->SetActive(false);
     carTween_.Kill();
     auto arrived = [] {
+        if (SceneMgr* scene = SceneMgr::InstanceOrNull()) scene->OnTruckArrive.Invoke();
         if (ChickenMgr* chickens = ChickenMgr::InstanceOrNull())
             chickens->CollectBox();
         else

@@ -45,6 +45,8 @@ class SceneMgr : public SingletonComponent<SceneMgr> {
 
     // The truck cycle: drive in, let the chicken manager unload, load each box, drive off.
     void Transport();
+    // The truck has pulled up at the farm (sound and such listen).
+    engine::Callback<> OnTruckArrive;
     void CarOut();
     void PutToCar(EggBox* box);
 
