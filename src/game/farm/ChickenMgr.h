@@ -188,8 +188,6 @@ class ChickenMgr : public SingletonComponent<ChickenMgr> {
     std::string SceneFileName() const { return snapshot_.SceneFileName(); }
     std::string SceneEggFileName() const { return snapshot_.SceneEggFileName(); }
     void SaveData() { snapshot_.SaveData(); }
-    // Forgets all saved progress (see FarmSnapshot::StartOver); the game is then started anew.
-    void StartOver() { snapshot_.StartOver(); }
     void ReadData() { snapshot_.ReadData(); }
     void ReadContent(const SceneData& d) { snapshot_.ReadContent(d); }
 

@@ -52,16 +52,6 @@ void FarmSnapshot::StopSaving() {
     hooked_ = false;
 }
 
-void FarmSnapshot::StartOver() {
-    Freeze();
-    StopSaving();
-    LocalDataBuffer::DeleteAll();
-    for (const std::string& path : {SceneFileName(), SceneEggFileName()})
-        if (!path.empty()) platform::TextFiles::Delete(path);
-    exportedChickens_.clear();
-    exportedEggs_.clear();
-}
-
 void FarmSnapshot::BeforeSave() {
     if (frozen_) return;
     pending_ = Capture();

@@ -39,10 +39,6 @@ class FarmSnapshot {
     // so nothing more is saved from it.
     void Freeze() { frozen_ = true; }
     void StopSaving();
-    // Forgets all saved progress as deleting the data folder would: every stored value and the
-    // farm go in one commit, and the exported files are removed. The running farm is not saved
-    // again; the caller starts the game anew. Copies kept aside as damaged stay.
-    void StartOver();
 
   private:
     void BeforeSave();

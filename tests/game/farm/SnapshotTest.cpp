@@ -229,23 +229,6 @@ TEST_F(SnapshotTest, AnAbsurdNumberOfRecordsIsCutWithALogLine) {
     EXPECT_EQ(Logged(engine::LogLevel::Warning, "of 500"), 1);
 }
 
-// A saved farm comes back after a kill from the store alone; starting over forgets it as a
-// deleted data folder would, and the next start is a first start.
-TEST_F(SnapshotTest, StartingOverLeavesNothingForTheNextStart) {
-    FreshInstall();
-    ChickenMgr& m = Start();
-    m.CreateChicken(6, {9.f, 0.f, -27.f}, {0.f, 0.f, 0.f});
-    m.SaveData();
-    ASSERT_TRUE(store.GetDocument(FarmSnapshot::kDocumentName).has_value());
-    m.StartOver();
-    EXPECT_FALSE(store.GetDocument(FarmSnapshot::kDocumentName).has_value());
-    EXPECT_FALSE(platform::TextFiles::Exists(ChickenFile()));
-    EXPECT_FALSE(store.HasKey("hasCreateDefChicken"));
-    NewRun();
-    Start();
-    EXPECT_EQ(Types(), (std::vector<int>{1, 1, 1}));
-}
-
 // The farm document is read before the files; one that cannot be read whole is kept in the
 // store under another name and the files, the last commit's export, bring the farm back.
 TEST_F(SnapshotTest, ADamagedFarmDocumentIsKeptAndTheExportRestoresTheFarm) {
