@@ -346,8 +346,16 @@ int SqlitePreferenceStore::LoadDocuments(std::string& problem) {
         return SQLITE_OK;
     }
     sqlite3_bind_int64(statement, 1, kMaxDocumentBytes);
+    long long loaded = 0;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         if (sqlite3_column_type(statement, 1) == SQLITE_NULL) continue;
+        loaded += sqlite3_column_bytes(statement, 1);
+        if (loaded > kMaxLoadedBytes) {
+            problem = "its documents hold more than " + std::to_string(kMaxLoadedBytes) + " bytes";
+            sqlite3_finalize(statement);
+            documents_.clear();
+            return kTooLarge;
+        }
         documents_[std::string(ColumnText(statement, 0))] = std::string(ColumnText(statement, 1));
     }
     if (rc != SQLITE_DONE) problem = Message(db_, rc);
@@ -369,11 +377,17 @@ int SqlitePreferenceStore::UseWriteAheadLog(std::string& problem) {
 
 int SqlitePreferenceStore::LoadRows(std::string& problem) {
     sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT key, kind, ivalue, fvalue, svalue FROM preferences",
-                                -1, &statement, nullptr);
+    // Texts past the caps are left in the file unread (NULL here), so no row costs much memory.
+    int rc = sqlite3_prepare_v2(
+        db_,
+        "SELECT CASE WHEN length(CAST(key AS BLOB)) <= ?1 THEN key END, kind, ivalue, fvalue, "
+        "CASE WHEN length(CAST(svalue AS BLOB)) <= ?2 THEN svalue END FROM preferences",
+        -1, &statement, nullptr);
+    sqlite3_bind_int64(statement, 1, kMaxKeyBytes);
+    sqlite3_bind_int64(statement, 2, kMaxValueBytes);
     int skipped = 0;
     std::string firstSkipped;
-    long long rows = 0;
+    long long rows = 0, loaded = 0;
     while (rc == SQLITE_OK || rc == SQLITE_ROW) {
         rc = sqlite3_step(statement);
         if (rc != SQLITE_ROW) break;
@@ -383,7 +397,18 @@ int SqlitePreferenceStore::LoadRows(std::string& problem) {
             map_.Clear();
             return kTooLarge;
         }
+        if (sqlite3_column_type(statement, 0) == SQLITE_NULL) {
+            if (skipped++ == 0) firstSkipped = "(a key too long to read)";
+            continue;
+        }
         std::string key(ColumnText(statement, 0));
+        loaded += static_cast<long long>(key.size()) + sqlite3_column_bytes(statement, 4);
+        if (loaded > kMaxLoadedBytes) {
+            problem = "its entries hold more than " + std::to_string(kMaxLoadedBytes) + " bytes";
+            sqlite3_finalize(statement);
+            map_.Clear();
+            return kTooLarge;
+        }
         bool ok = false;
         switch (sqlite3_column_int64(statement, 1)) {
             case static_cast<int>(PreferenceKind::Int): {

@@ -35,6 +35,10 @@ class SqlitePreferenceStore : public PreferenceStore {
     static constexpr long long kMaxFileBytes = 64ll << 20;
     static constexpr long long kMaxDocumentBytes = 4ll << 20;
     static constexpr long long kMaxEntries = 100000;
+    static constexpr long long kMaxKeyBytes = 4096;
+    static constexpr long long kMaxValueBytes = 1ll << 20;
+    // All entries, and all documents, together: what memory may hold of the file.
+    static constexpr long long kMaxLoadedBytes = 16ll << 20;
 
     explicit SqlitePreferenceStore(std::string path);
     ~SqlitePreferenceStore() override;

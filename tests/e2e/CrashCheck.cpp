@@ -447,7 +447,7 @@ std::string Inconsistency(const StoreReading& r) {
 
 // A store with the first farm hand already hired, so that the farm earns on its own: eggs are
 // carried to the box, boxes trucked off, coins and task counts rise without any input. A few
-// coins let the first purchases go through.
+// coins and the first lessons done let purchases go through from the first run.
 bool SeedStore(const fs::path& file) {
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
@@ -455,7 +455,13 @@ bool SeedStore(const fs::path& file) {
                            "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, kind INTEGER "
                            "NOT NULL, ivalue INTEGER, fvalue, svalue TEXT) WITHOUT ROWID;"
                            "INSERT INTO preferences VALUES ('worker_Id0', 0, 1, NULL, NULL);"
-                           "INSERT INTO preferences VALUES ('GameCoin', 2, NULL, NULL, '5000');",
+                           "INSERT INTO preferences VALUES ('GameCoin', 2, NULL, NULL, '5000');"
+                           "INSERT INTO preferences VALUES ('GuideStateKey_idMerge', 0, 2, NULL, "
+                           "NULL);"
+                           "INSERT INTO preferences VALUES ('GuideStateKey_idCollectEgg', 0, 2, "
+                           "NULL, NULL);"
+                           "INSERT INTO preferences VALUES ('GuideStateKey_idHatchBtn', 0, 2, "
+                           "NULL, NULL);",
                            nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
     return ok;

@@ -353,10 +353,14 @@ TEST_F(SqlitePreferenceStoreTest, UnreadableRowsAreSkippedWithAWarning) {
            "INSERT INTO preferences VALUES ('unknown kind', 9, 1, NULL, NULL);"
            "INSERT INTO preferences VALUES ('too big', 0, 4294967296, NULL, NULL);"
            "INSERT INTO preferences VALUES ('text as int', 0, 'abc', NULL, NULL);"
-           "INSERT INTO preferences VALUES ('null string', 2, NULL, NULL, NULL);");
+           "INSERT INTO preferences VALUES ('null string', 2, NULL, NULL, NULL);"
+           "INSERT INTO preferences VALUES ('huge text', 2, NULL, NULL, "
+           "printf('%.*c', 2000000, 'x'));"
+           "INSERT INTO preferences VALUES (printf('%.*c', 5000, 'k'), 0, 1, NULL, NULL);");
     log_.Clear();
     SqlitePreferenceStore store(Path());
-    EXPECT_TRUE(log_.Contains("skipped 4 unreadable entries")) << log_.All();
+    EXPECT_TRUE(log_.Contains("skipped 6 unreadable entries")) << log_.All();
+    EXPECT_FALSE(store.HasKey("huge text"));
     EXPECT_EQ(store.GetInt("good", 0), 4);
     EXPECT_FALSE(store.HasKey("unknown kind"));
     EXPECT_FALSE(store.HasKey("too big"));
@@ -368,7 +372,7 @@ TEST_F(SqlitePreferenceStoreTest, UnreadableRowsAreSkippedWithAWarning) {
     log_.Clear();
     SqlitePreferenceStore reopened(Path());
     EXPECT_EQ(reopened.GetInt("too big", 0), 5);
-    EXPECT_TRUE(log_.Contains("skipped 2 unreadable entries")) << log_.All();
+    EXPECT_TRUE(log_.Contains("skipped 4 unreadable entries")) << log_.All();
 }
 
 // A kill at any moment of a flush leaves exactly one whole generation: every key, all from the

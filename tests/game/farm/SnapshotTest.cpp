@@ -6,6 +6,7 @@
 
 #include "game/core/Send.h"
 #include "game/farm/ChickenFarm.h"
+#include "game/farm/Gift.h"
 #include "platform/TextFiles.h"
 
 namespace game {
@@ -226,6 +227,45 @@ TEST_F(SnapshotTest, AnAbsurdNumberOfRecordsIsCutWithALogLine) {
     EXPECT_LT(m.allChickenEntityList().size(), 500u);
     EXPECT_GT(m.allChickenEntityList().size(), 40u);  // the largest coop fits
     EXPECT_EQ(Logged(engine::LogLevel::Warning, "of 500"), 1);
+}
+
+// The farm document is read before the files; one that cannot be read whole is kept in the
+// store under another name and the files, the last commit's export, bring the farm back.
+TEST_F(SnapshotTest, ADamagedFarmDocumentIsKeptAndTheExportRestoresTheFarm) {
+    ChickenMgr& m = Start();
+    m.CreateChicken(4, {9.f, 0.f, -27.f}, {0.f, 0.f, 0.f});
+    m.CreateCoopEgg(2, 7.5, {9.5f, 0.f, -27.1f}, {0.f, 0.f, 0.f});
+    m.SaveData();
+    EndRun();
+    store.SetDocument(FarmSnapshot::kDocumentName, "{\"version\":1,\"chickens\":[{\"Ty");
+    NewRun();
+    ChickenMgr& again = Start();
+    EXPECT_EQ(Types(), (std::vector<int>{4}));
+    ASSERT_EQ(again.CoopEggList().size(), 1u);
+    EXPECT_EQ(again.CoopEggList()[0]->Value(), 7.5);
+    EXPECT_EQ(Logged(engine::LogLevel::Error, "kept as \"farm.corrupt-"), 1);
+    again.SaveData();
+    EXPECT_NE(store.GetDocument(FarmSnapshot::kDocumentName)->find("\"Type\":4"),
+              std::string::npos);
+}
+
+// What the store's farm holds beyond the files: hatchlings on their timers, gifts, the open
+// box's eggs and the packed boxes all come back.
+TEST_F(SnapshotTest, HatchlingsGiftsAndBoxedEggsComeBack) {
+    ChickenMgr& m = Start();
+    m.ReadyHatchChicken(2);
+    m.HatchChicken();
+    ASSERT_EQ(m.population().hatching(), (std::vector<int>{2}));
+    m.population().RestoreGift(3, {9.f, 0.f, -27.f});
+    m.produce().RestoreBoxedEgg(1, 4.5);
+    const double boxed = m.GetAllBoxValue();
+    m.SaveData();
+    ChickenMgr& again = Restart();
+    ASSERT_EQ(again.giftList().size(), 1u);
+    EXPECT_EQ(again.giftList()[0]->Type, 3);
+    EXPECT_DOUBLE_EQ(again.GetAllBoxValue(), boxed);
+    Run(1.f);
+    EXPECT_EQ(Types(), (std::vector<int>{2}));  // the hatchling came out
 }
 
 TEST_F(SnapshotTest, TenthsAreCutTowardsZero) {
