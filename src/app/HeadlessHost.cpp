@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/DataFolderGuard.h"
+#include "app/HostGuard.h"
 #include "app/ScriptDriver.h"
 #include "app/Session.h"
 
@@ -25,9 +26,10 @@ int RunHeadless(const CommandLine& options) {
         std::cerr << "hatchery: " << refusal << '\n';
         return kFolderInUseStatus;
     }
+    InstallStopSignals();
     Session session(options);
     ScriptDriver driver(session, std::cout, std::cerr);
-    int status = driver.Run(*in);
+    int status = RunGuarded(session, [&] { return driver.Run(*in); });
     // The end of a script closes the game the way the window's close button does.
     session.Quit();
     return status;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "app/HostGuard.h"
 #include "app/Session.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -92,7 +93,8 @@ LineRead ReadScriptLine(std::istream& in, std::string& line) {
 
 int ScriptDriver::Run(std::istream& in) {
     std::string line;
-    for (LineRead read; !quit_ && (read = ReadScriptLine(in, line)) != LineRead::End;) {
+    for (LineRead read;
+         !quit_ && !StopRequested() && (read = ReadScriptLine(in, line)) != LineRead::End;) {
         if (read == LineRead::TooLong)
             RefuseLongLine(line);
         else
@@ -171,7 +173,7 @@ std::string ScriptDriver::Step(const Args& a) {
     const double count = std::ceil(seconds / dt - 1e-9);
     if (!(count <= static_cast<double>(kMaxFrames))) return "too many frames; use a larger DT";
     const long frames = static_cast<long>(count);
-    for (long i = 0; i < frames; ++i) session_.Frame(frameDt);
+    for (long i = 0; i < frames && !StopRequested(); ++i) session_.Frame(frameDt);
     return {};
 }
 
@@ -179,7 +181,7 @@ std::string ScriptDriver::Frames(const Args& a) {
     long n = 0;
     if (a.size() != 1 || !ParseInt(a[0], n) || n < 0 || n > kMaxFrames)
         return "usage: frames N (0 to 10000000)";
-    for (long i = 0; i < n; ++i) session_.Frame(1.0f / 60.0f);
+    for (long i = 0; i < n && !StopRequested(); ++i) session_.Frame(1.0f / 60.0f);
     return {};
 }
 

@@ -150,6 +150,22 @@ void Session::Quit() {
     quit_ = true;
 }
 
+void Session::SaveAfterFailure() noexcept {
+    try {
+        Quit();
+        return;
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("closing after a failure failed too: ") + e.what());
+    } catch (...) {
+        engine::Log::Error("closing after a failure failed too");
+    }
+    try {
+        if (store_) store_->Flush();
+    } catch (...) {
+        engine::Log::Error("the preference store could not be flushed");
+    }
+}
+
 std::string Session::Tap(bool worldPoint, double x, double y) {
     if (quit_) return "the game has quit";
     if (paused_) return kMinimised;

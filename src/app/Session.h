@@ -45,6 +45,8 @@ class Session {
     bool paused() const { return paused_; }
     // What closing the window does: focus lost, then quit. Safe to call twice.
     void Quit();
+    // Quit after a failure: whatever goes wrong on the way, the preference store is flushed.
+    void SaveAfterFailure() noexcept;
     bool quit() const { return quit_; }
 
     // Script and host input. Each returns "" on success, else the reason.

@@ -15,6 +15,7 @@
 
 #include "app/AdvertCover.h"
 #include "app/DataFolderGuard.h"
+#include "app/HostGuard.h"
 #include "app/LayoutCheck.h"
 #include "app/ScriptDriver.h"
 #include "app/SdlAudio.h"
@@ -233,7 +234,7 @@ int WindowHost::Run() {
     for (int frame = 1; !session_.quit(); ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
-        if (closing_) break;
+        if (closing_ || StopRequested()) break;
 
         Uint64 now = SDL_GetPerformanceCounter();
         float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
@@ -329,7 +330,8 @@ int RunWindowed(const CommandLine& options) {
         return 1;
     }
     WindowHost host(options, *window, session, *renderer);
-    int status = host.Run();
+    InstallStopSignals();
+    int status = RunGuarded(session, [&] { return host.Run(); });
     renderer.reset();  // GL objects go while the context is still there
     return status;
 }

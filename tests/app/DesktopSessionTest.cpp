@@ -2,14 +2,24 @@
 
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/HostGuard.h"
 #include "app/ScriptSessionFixture.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "game/economy/GameMgr.h"
 #include "game/economy/TimeMgr.h"
 #include "game/ui/OfflineWindow.h"
 
 namespace {
+
+class ThrowsEveryFrame : public engine::Component {
+  protected:
+    void Update() override { throw std::runtime_error("a broken part"); }
+};
 
 // The game as a desktop player meets it: restarts, focus, minimising, long absences.
 class DesktopSessionTest : public apptest::ScriptSessionTest {
@@ -105,6 +115,32 @@ TEST_F(DesktopSessionTest, QuitBeforeTheFirstLessonBringsItBackNextLaunch) {
     state = State();
     EXPECT_EQ(state["guide"]["Merge"], "Completed");
     EXPECT_EQ(state["highestType"], 2);
+}
+
+TEST_F(DesktopSessionTest, AFailureThatReachesTheHostStillSavesTheFarm) {
+    StartSession("hatchery-desktop-", "step 2");
+    session->world().log().StartCapture();
+    game::GameMgr::Instance().Coin().SetValue(123456);  // not flushed yet
+    int status = app::RunGuarded(*session, []() -> int { throw std::runtime_error("boom"); });
+    EXPECT_EQ(status, app::kFatalStatus);
+    EXPECT_TRUE(session->world().log().CapturedContains("fatal: boom; saving and closing"));
+    EXPECT_TRUE(session->quit());
+    Restart("2026-05-01 12:00:10");
+    Run("step 2");
+    EXPECT_EQ(State()["coins"], 123456);
+}
+
+TEST_F(DesktopSessionTest, AThrowingComponentIsTurnedOffAndTheGameGoesOn) {
+    StartSession("hatchery-desktop-", "step 2");
+    session->world().CreateObject("Broken")->AddComponent<ThrowsEveryFrame>();
+    const double before = State()["t"].get<double>();
+    Run("step 1");
+    nlohmann::json state = State();
+    EXPECT_NEAR(state["t"].get<double>(), before + 1, 0.02);
+    EXPECT_EQ(state["gameState"], "Main");
+    Run("dragw 8.65 -28.35 8.12 -25.21");
+    Run("step 1");
+    EXPECT_EQ(State()["highestType"], 2);
 }
 
 }  // namespace
