@@ -168,6 +168,7 @@ namespace {
 template <class F>
 void ForEachGroup(const GameObject& object, F&& f) {
     for (const GameObject* o = &object; o; o = o->parent()) {
+        if (!o->GetComponent<CanvasGroup>()) continue;  // most ancestors: no cast per component
         bool stop = false;
         for (const auto& c : o->components()) {
             auto* g = dynamic_cast<CanvasGroup*>(c.get());
