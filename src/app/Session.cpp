@@ -45,20 +45,15 @@ std::unique_ptr<platform::PreferenceStore> OpenStore(const platform::DataFolder&
         folder.File(platform::FilePreferenceStore::kFileName),
         [path = folder.Path()] { platform::BrowserStorage::Store(path); });
 }
-// The page has no log file or event file that would outlive it: both go to its console.
+// No log file would outlive the page: the log goes to its console. The analytics file stays in
+// the page's memory; the page's storage keeps only the save.
 constexpr bool kLogToFile = false;
-std::string AnalyticsPath(const platform::DataFolder&) {
-    return "/dev/stdout";
-}
 #else
 std::unique_ptr<platform::PreferenceStore> OpenStore(const platform::DataFolder& folder) {
     return std::make_unique<platform::SqlitePreferenceStore>(
         folder.File(platform::SqlitePreferenceStore::kFileName));
 }
 constexpr bool kLogToFile = true;
-std::string AnalyticsPath(const platform::DataFolder& folder) {
-    return folder.File(platform::JsonlAnalytics::kFileName);
-}
 #endif
 }  // namespace
 
@@ -86,9 +81,9 @@ void Session::Open() {
     ads.seed = world_->options().seed;
     adNetwork_ = std::make_unique<platform::SimulatedAdNetwork>(ads);
     world_->Provide<platform::AdNetwork>(adNetwork_.get());
-    analytics_ = std::make_unique<platform::JsonlAnalytics>(AnalyticsPath(dataFolder_), [this] {
-        return world_ ? world_->clock().Now().ToText() : std::string();
-    });
+    analytics_ = std::make_unique<platform::JsonlAnalytics>(
+        dataFolder_.File(platform::JsonlAnalytics::kFileName),
+        [this] { return world_ ? world_->clock().Now().ToText() : std::string(); });
     world_->Provide<platform::AnalyticsProvider>(analytics_.get());
     social_ = std::make_unique<platform::LocalSocialService>();
     world_->Provide<platform::SocialService>(social_.get());

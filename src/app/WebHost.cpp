@@ -34,7 +34,9 @@ constexpr const char* kDataFolder = "/data";
 constexpr float kLongestFrame = 0.1f;  // a tab in the background is not a leap in time
 // Past two pixels a point a phone shows no more detail, and every pixel costs the frame.
 constexpr double kMostPixelsPerPoint = 2.0;
-constexpr int kFramesPerTimeLine = 1800;
+// Frame times are logged after the first few seconds, then about every half minute.
+constexpr size_t kFramesForFirstTimeLine = 240;
+constexpr size_t kFramesPerTimeLine = 1800;
 
 class WebHost {
   public:
@@ -80,6 +82,7 @@ class WebHost {
     long finger_ = 0;
     bool firstFarmFrameLogged_ = false;
     std::vector<double> frameMs_;
+    bool timesLogged_ = false;
 };
 
 void WebHost::Start() {
@@ -287,7 +290,8 @@ bool WebHost::Frame(double time) {
         engine::Log::Info(line);
     }
     frameMs_.push_back(emscripten_get_now() - start);
-    if (frameMs_.size() >= kFramesPerTimeLine) LogFrameTimes();
+    if (frameMs_.size() >= (timesLogged_ ? kFramesPerTimeLine : kFramesForFirstTimeLine))
+        LogFrameTimes();
     return true;
 }
 
@@ -302,6 +306,7 @@ void WebHost::LogFrameTimes() {
                   sorted[sorted.size() * 9 / 10]);
     engine::Log::Info(line);
     frameMs_.clear();
+    timesLogged_ = true;
 }
 
 // The page's one game, reached by the page's calls below.
@@ -309,6 +314,7 @@ WebHost* g_host = nullptr;
 std::string g_answer;
 
 int Run() {
+    const double mainAt = emscripten_get_now();
     int restored = platform::BrowserStorage::Restore(kDataFolder);
     CommandLine options;
     options.dataDir = kDataFolder;
@@ -320,12 +326,12 @@ int Run() {
         return 1;
     }
     auto session = std::make_unique<Session>(options);
-    engine::Log::Info("page: " + canvas->description() + ", " + std::to_string(restored) +
-                      " saved files");
+    const double sessionAt = emscripten_get_now();
     render::RendererOptions r;
     r.assetRoot = session->world().assets().Root();
     r.regularFont = std::string(HATCHERY_WEB_FONTS) + "/DejaVuSans.ttf";
     r.boldFont = std::string(HATCHERY_WEB_FONTS) + "/DejaVuSans-Bold.ttf";
+    r.fallbackFont = r.assetRoot + "/fonts/cjk.ttf";
     // The glyphs are drawn at start-up on one thread; smaller ones halve the wait, and text on a
     // phone is drawn from them at small sizes anyway.
     r.glyphPixels = 32;
@@ -335,6 +341,12 @@ int Run() {
         session->Quit();
         return 1;
     }
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "page: %s, %d saved files; the program ran at %.0f ms, the session was up at "
+                  "%.0f ms, the renderer at %.0f ms",
+                  canvas->description().c_str(), restored, mainAt, sessionAt, emscripten_get_now());
+    engine::Log::Info(line);
     // Lives as long as the page: the browser keeps calling it after main returns.
     g_host = new WebHost(std::move(canvas), std::move(session), std::move(renderer));
     g_host->Start();

@@ -72,7 +72,6 @@ EM_JS(int, hatchery_storage_store, (const char* folderText), {
             delete cache[k];
         }
     }
-    Module.hatcherySaves = (Module.hatcherySaves || 0) + 1;
     return ok;
 });
 // clang-format on

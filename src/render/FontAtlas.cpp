@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unordered_map>
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -62,6 +63,7 @@ struct Rendered {
     int w = 0, h = 0, xoff = 0, yoff = 0;
     unsigned char* bitmap = nullptr;
     float advance = 0;
+    int sameAs = -1;  // a fallback glyph already drawn for the other face: shared, not redrawn
 };
 }  // namespace
 
@@ -95,6 +97,7 @@ bool FontAtlas::Build(const std::string& regularFile, const std::string& boldFil
     std::u32string wanted = characters;
     if (LoadFallback()) wanted += FallbackCharacters();
     std::vector<Rendered> rendered;
+    std::unordered_map<int, int> fallbackDrawn;  // glyph index in the fallback -> its entry
     const unsigned char onEdge = 128;
     const float distanceScale = static_cast<float>(onEdge) / static_cast<float>(padding_);
     for (int f = 0; f < 2; ++f) {
@@ -107,6 +110,12 @@ bool FontAtlas::Build(const std::string& regularFile, const std::string& boldFil
             }
             if (index == 0 && c != U' ') continue;
             Rendered r{f, d, c, index};
+            if (d == fallback_.get()) {
+                // Both faces borrow the same outline at the same scale: one bitmap serves both.
+                auto [it, first] =
+                    fallbackDrawn.try_emplace(index, static_cast<int>(rendered.size()));
+                if (!first) r.sameAs = it->second;
+            }
             int advance = 0, bearing = 0;
             stbtt_GetGlyphHMetrics(&d->info, index, &advance, &bearing);
             r.advance = static_cast<float>(advance) * d->scale;
@@ -116,6 +125,7 @@ bool FontAtlas::Build(const std::string& regularFile, const std::string& boldFil
     // The distance fields take most of the start-up time; each glyph is on its own.
     ParallelFor(rendered.size(), [&](size_t i) {
         Rendered& r = rendered[i];
+        if (r.sameAs >= 0) return;
         const FaceData& d = *static_cast<const FaceData*>(r.source);
         r.bitmap = stbtt_GetGlyphSDF(&d.info, d.scale, r.index, padding_, onEdge, distanceScale,
                                      &r.w, &r.h, &r.xoff, &r.yoff);
@@ -142,6 +152,11 @@ bool FontAtlas::Build(const std::string& regularFile, const std::string& boldFil
     const float inv = 1.f / static_cast<float>(glyphPixels_);
     for (size_t i = 0; i < rendered.size(); ++i) {
         Rendered& r = rendered[i];
+        if (r.sameAs >= 0) {
+            const Rendered& drawn = rendered[static_cast<size_t>(r.sameAs)];
+            faces_[r.face].glyphs[r.c] = faces_[drawn.face].glyphs[drawn.c];
+            continue;
+        }
         Glyph g;
         // Kerning pairs belong to one font: a borrowed glyph takes none.
         g.index = r.source == data_[r.face].get() ? r.index : 0;
