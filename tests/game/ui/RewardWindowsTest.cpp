@@ -222,6 +222,8 @@ TEST_F(OfflineWindowTest, TwoHoursAwayOfferAnHourAndEachChoicePaysItsMultiple) {
 }
 
 TEST_F(OfflineWindowTest, AReturnWhileTheOfferIsUpOnlyRefreshesItsAmount) {
+    // A fixed clock: saving on focus loss takes real time, and a loaded machine would pay it.
+    world().clock().SetFixed(world().clock().Now());
     SetEarnings(10);
     Away(7200);
     game.Seconds(1.5f);
@@ -230,7 +232,6 @@ TEST_F(OfflineWindowTest, AReturnWhileTheOfferIsUpOnlyRefreshesItsAmount) {
     Away(600);
     game.Seconds(1.5f);
     EXPECT_TRUE(game.IsOpen("OfflineWindow"));
-    // The wall clock runs on while the test steps, by a hair.
     EXPECT_NEAR(Window()->reward(), 600 * 1 * static_cast<double>(0.1f), 1e-3);
     EXPECT_EQ(TextOf(Window(), "Root/BG/missionsBg/txtCount"), "60");
 }
