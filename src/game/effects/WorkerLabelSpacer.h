@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <vector>
 
 #include "engine/Component.h"
@@ -37,7 +38,8 @@ class WorkerLabelSpacer : public engine::Component {
         float lift = 0;  // metres above the base height, as drawn now
     };
     Label* Track(engine::GameObject& display);
-    std::vector<Label> labels_;
+    // A deque: LateUpdate keeps pointers to labels while Track adds new ones.
+    std::deque<Label> labels_;
 };
 
 }  // namespace game
