@@ -19,7 +19,8 @@ namespace platform {
 //   {"seq":1,"time":"2026-01-01 09:00:00","kind":"design","id":"LevelUp:0001"}
 //   {"seq":2,"time":"...","kind":"ad","action":"clicked","adType":"rewarded_video",
 //    "network":"Admob","placement":"ad_Total_Reward_Click"}
-// Events given before Start are kept and written, in order, when it starts.
+// Events given before Start are kept and written, in order, when it starts. "seq" goes on
+// from the last line a previous run wrote.
 class JsonlAnalytics : public AnalyticsProvider {
   public:
     static constexpr const char* kFileName = "analytics.jsonl";
@@ -49,6 +50,8 @@ class JsonlAnalytics : public AnalyticsProvider {
     bool consent_ = false;
     bool openFailed_ = false;
     int64_t written_ = 0;
+    int64_t seq_ = 0;  // the last number given, counted across runs
+    bool seqKnown_ = false;
 };
 
 }  // namespace platform

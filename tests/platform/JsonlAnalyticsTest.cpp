@@ -102,6 +102,9 @@ TEST(JsonlAnalyticsTest, ANewRunAppendsToWhatEarlierRunsWrote) {
     EXPECT_EQ(parsed[0]["id"], "run1");
     EXPECT_EQ(parsed[1]["id"], "run2");
     EXPECT_FALSE(parsed[0].contains("time"));
+    // Numbered on from the earlier run, not from 1 again.
+    EXPECT_EQ(parsed[0]["seq"], 1);
+    EXPECT_EQ(parsed[1]["seq"], 2);
 }
 
 TEST(JsonlAnalyticsTest, AFileThatCannotBeOpenedDropsEventsWithOneError) {
