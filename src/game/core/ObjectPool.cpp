@@ -114,4 +114,28 @@ size_t ObjectPool::PooledCount(const std::string& objectName) const {
                                              [](const auto& r) { return r && !r->destroyed(); }));
 }
 
+std::string ObjectPool::GetSprite(const std::string& path, const std::string& spriteName) {
+    ObjectPool& pool = Instance();
+    const std::string key = path + spriteName;
+    if (auto it = pool.sptDic_.find(key); it != pool.sptDic_.end()) return it->second;
+    const std::string assetPath = "Atlas/" + path + "/" + spriteName;
+    std::string sprite;
+    if (!engine::World::Current().assets().Resolve(assetPath, {".json", ".png"}).empty())
+        sprite = path == "UI" ? spriteName : path + "/" + spriteName;
+    else
+        engine::Log::Error("Load_UISprite: sprite = " + assetPath + ", failed!");
+    pool.sptDic_.emplace(key, sprite);
+    return sprite;
+}
+
+std::shared_ptr<const nlohmann::json> ObjectPool::GetMaterial(const std::string& materialName) {
+    ObjectPool& pool = Instance();
+    const std::string key = "Material/" + materialName;
+    if (auto it = pool.materialDic_.find(key); it != pool.materialDic_.end()) return it->second;
+    auto material = engine::World::Current().assets().LoadJson(key);
+    if (!material) engine::Log::Error("Failed Load_Material from " + key);
+    pool.materialDic_.emplace(key, material);
+    return material;
+}
+
 }  // namespace game

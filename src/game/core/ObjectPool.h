@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +52,14 @@ class ObjectPool : public Singleton<ObjectPool> {
     // Objects of that name waiting for reuse.
     size_t PooledCount(const std::string& objectName) const;
 
+    // The sprite spriteName of the atlas pack path, as images name it ("coin" in the UI pack,
+    // "Pack/coin" in another); empty when
+    // it has no asset. Looked up once per pair and remembered, a missing one too, so its error
+    // is logged once. Kept for the whole run: Clear leaves it.
+    static std::string GetSprite(const std::string& path, const std::string& spriteName);
+    // The material asset "Material/" + materialName, remembered the same way; null when missing.
+    static std::shared_ptr<const nlohmann::json> GetMaterial(const std::string& materialName);
+
   private:
     engine::GameObject* TakePooled(const std::string& name);
 
@@ -57,6 +67,8 @@ class ObjectPool : public Singleton<ObjectPool> {
     // Template name -> the asset path it was first loaded from.
     std::unordered_map<std::string, std::string> goDic_;
     std::unordered_map<std::string, std::vector<engine::Ref<engine::GameObject>>> poolDic_;
+    std::unordered_map<std::string, std::string> sptDic_;
+    std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> materialDic_;
 };
 
 }  // namespace game

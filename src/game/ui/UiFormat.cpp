@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
+#include "game/core/ObjectPool.h"
 #include "game/core/TextFormat.h"
 #include "game/core/ToolFormat.h"
 #include "game/economy/GameMgr.h"
@@ -13,6 +15,9 @@
 namespace game::ui {
 
 namespace {
+// The atlas pack of every interface sprite the game sets by name.
+constexpr std::string_view kSpritePack = "UI";
+
 // The suffixes, read once per World from the units table once it has loaded.
 struct UnitCache {
     tool::UnitTable table;
@@ -45,7 +50,13 @@ void SetFill(engine::Image* image, float amount) {
 }
 
 void SetSprite(engine::Image* image, std::string_view sprite) {
-    if (image) image->SetSprite(std::string(sprite));
+    if (!image) return;
+    std::string found = ObjectPool::GetSprite(std::string(kSpritePack), std::string(sprite));
+    // Still assigned: a missing sprite clears the image rather than leave the last one up.
+    if (found.empty())
+        engine::Log::Error("setsprite is null " + std::string(kSpritePack) + "/" +
+                           std::string(sprite));
+    image->SetSprite(found);
 }
 
 void SetPrice(engine::Text* text, engine::GameObject* icon, double cost, bool max) {

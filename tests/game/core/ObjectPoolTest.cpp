@@ -4,18 +4,23 @@
 #include <memory>
 
 #include "engine/GameObject.h"
+#include "engine/ui/Graphic.h"
 #include "game/GameTestWorld.h"
 #include "game/core/ObjectPool.h"
+#include "game/ui/UiFormat.h"
 #include "platform/StorageTestSupport.h"
 
 namespace game {
 namespace {
 
-// A world whose assets hold one template, "Prefab/Egg", placed at (1, 2, 3).
+// A world whose assets hold one template, "Prefab/Egg", placed at (1, 2, 3), and one sprite,
+// "Atlas/UI/coin".
 class ObjectPoolTest : public ::testing::Test {
   protected:
     ObjectPoolTest() {
         std::filesystem::create_directories(assets.File("Prefab"));
+        std::filesystem::create_directories(assets.File("Atlas/UI"));
+        platform::testing::WriteBytes(assets.File("Atlas/UI/coin.json"), R"({"size": [8, 8]})");
         platform::testing::WriteBytes(assets.File("Prefab/Egg.json"),
                                       R"({"name": "Egg", "position": [1, 2, 3]})");
         w = std::make_unique<testing::GameTestWorld>(nullptr, assets.Path());
@@ -128,6 +133,30 @@ TEST_F(ObjectPoolTest, ObjectDestroyedWhilePooledIsSkipped) {
     w->world.Destroy(first);
     w->Frames(1, 0.1f);
     EXPECT_EQ(GetEgg(), second);
+}
+
+TEST_F(ObjectPoolTest, SpritesAndMaterialsAreLookedUpOnceMissingOnesToo) {
+    EXPECT_EQ(ObjectPool::GetSprite("UI", "coin"), "coin");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ObjectPool::GetSprite("UI", "nothing"), "");
+        EXPECT_EQ(ObjectPool::GetMaterial("Outline"), nullptr);
+    }
+    EXPECT_EQ(
+        w->Count(engine::LogLevel::Error, "Load_UISprite: sprite = Atlas/UI/nothing, failed!"), 1);
+    EXPECT_EQ(w->Count(engine::LogLevel::Error, "Material/Outline"), 1);
+    // Made after the first look-up, the sprite stays missing for this run.
+    platform::testing::WriteBytes(assets.File("Atlas/UI/nothing.json"), R"({"size": [8, 8]})");
+    EXPECT_EQ(ObjectPool::GetSprite("UI", "nothing"), "");
+}
+
+TEST_F(ObjectPoolTest, SettingAMissingSpriteSaysSoAndClearsTheImage) {
+    auto* image = w->world.CreateObject("Icon")->AddComponent<engine::Image>();
+    ui::SetSprite(image, "coin");
+    EXPECT_EQ(image->sprite(), "coin");
+    ui::SetSprite(image, "nothing");
+    EXPECT_EQ(image->sprite(), "");
+    EXPECT_TRUE(w->Logged("setsprite is null UI/nothing"));
+    ui::SetSprite(nullptr, "nothing");  // a control whose path was missing
 }
 
 }  // namespace
