@@ -23,6 +23,8 @@ class LayoutTest : public apptest::ScriptSessionTest, public testing::WithParamI
   protected:
     void SetUp() override {
         StartSession("hatchery-layout-", "step 2", GetParam().width, GetParam().height);
+        // The bonus balloon flies in from off the screen, and only with an advert to offer.
+        Run("ads unready");
         // Merge, sweep the eggs and buy: the bottom buttons show from here on.
         for (const char* line :
              {"dragw 8.65 -28.35 8.12 -25.21", "step 3", "click NewChickenWindow Root/btnOK",
@@ -60,8 +62,9 @@ TEST_P(LayoutTest, TheUpgradePanelFitsOnEveryPage) {
 }
 
 TEST_P(LayoutTest, EveryWindowFitsOverTheFarm) {
-    for (const char* window : {"TaskWindow", "SpinWindow", "LevelWindow", "OfflineWindow",
-                               "NewChickenWindow", "RateWindow", "FlyRewardWindow"}) {
+    for (const char* window :
+         {"TaskWindow", "SpinWindow", "LevelWindow", "OfflineWindow", "NewChickenWindow",
+          "RateWindow", "FlyRewardWindow", "SettingsWindow", "ShopWindow"}) {
         game::WindowMgr::Instance().OpenWindow(window);
         Run("step 1");
         ExpectSound(window);
