@@ -6,6 +6,7 @@ namespace app {
 
 std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     CLI::App cli{"Hatchery: breed chickens by merging them, sell their eggs, grow the farm."};
+    cli.set_version_flag("--version", std::string("hatchery ") + HATCHERY_VERSION);
     cli.add_flag("--headless", out.headless, "run without a window, driven by --script");
     cli.add_option("--script", out.script,
                    "script of commands for --headless ('-' = stdin); with the window it runs "

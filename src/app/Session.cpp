@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/audio/AudioOutput.h"
 #include "game/launch/GameBoot.h"
+#include "game/ui/WindowMgr.h"
 #include "platform/AdNetwork.h"
 #include "platform/AnalyticsProvider.h"
 #include "platform/JsonlAnalytics.h"
@@ -112,6 +113,12 @@ void Session::Frame(float deltaTime) {
     }
     world_->Frame(deltaTime);
     if (world_->startOverRequested()) StartOver();
+}
+
+bool Session::Back() {
+    if (quit_) return false;
+    game::WindowMgr* windows = game::WindowMgr::InstanceOrNull();
+    return windows && windows->PressTopClose();
 }
 
 void Session::StartOver() {

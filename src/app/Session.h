@@ -38,6 +38,8 @@ class Session {
     // starts on the same folder.
     void Frame(float deltaTime);
     void StartOver();
+    // The Esc key: closes the topmost window that can be closed; false when none can.
+    bool Back();
     // The window gains or loses the focus. Unfocused, the game goes on running.
     void Focus(bool focus);
     // Minimised (true) or restored. A restore with the focus kept counts as a focus gain.

@@ -51,6 +51,7 @@ class WindowHost {
 
   private:
     void SyncScreenSize();
+    void ToggleFullScreen();
     void HandleEvent(const SDL_Event& e);
     engine::Vec2 FromWindow(float x, float y) const;
     engine::Input& input() { return session_.world().Service<engine::Input>(); }
@@ -72,6 +73,14 @@ class WindowHost {
     std::optional<bool> awake_;  // unset: the game's wish is applied on the first frame
     AdvertCover advert_;
 };
+
+void WindowHost::ToggleFullScreen() {
+    SDL_Window* w = window_.window();
+    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::Log::Warning(std::string("window: full screen refused: ") + SDL_GetError());
+    SyncScreenSize();
+}
 
 void WindowHost::SyncScreenSize() {
     window_.DrawableSize(drawWidth_, drawHeight_);
@@ -128,6 +137,12 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                 default:
                     break;
             }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat && !advert_.showing())
+                session_.Back();
+            else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
+                ToggleFullScreen();
             break;
         // The left button is the finger; touches also arrive as mouse events, taken as touches.
         case SDL_MOUSEBUTTONDOWN:

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "game/core/TextFormat.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/UIRootTwoD.h"
@@ -148,6 +149,20 @@ bool WindowMgr::IsOnMainWindow() {
     for (BaseWindow* w : OpenWindowList())
         if (w->windowInfo()->group >= 0) return false;
     return true;
+}
+
+bool WindowMgr::PressTopClose() {
+    std::vector<BaseWindow*> open = OpenWindowList();
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        std::vector<engine::Button*> buttons;
+        (*it)->gameObject()->GetComponentsInChildren(buttons, false);
+        for (engine::Button* button : buttons) {
+            if (button->gameObject()->name() != "btnClose" || !button->IsInteractable()) continue;
+            button->onClick.Invoke();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<BaseWindow*> WindowMgr::OpenWindowList() const {

@@ -46,6 +46,10 @@ class WindowMgr : public Singleton<WindowMgr> {
     BaseWindow* GetWindow(const std::string& name);
     // The window if it was loaded; never loads.
     BaseWindow* FindWindow(const std::string& name) const;
+    // The Back or Esc key: presses the close button ("btnClose") shown by the topmost open
+    // window that shows one, so the window closes by its own rules (a reward window pays its
+    // plain reward, a window whose button is not up yet stays). False when none shows one.
+    bool PressTopClose();
     // True when every open window has a negative group (also when none is open).
     bool IsOnMainWindow();
 

@@ -6,6 +6,7 @@
 #include "game/ui/PopupTestSupport.h"
 #include "game/ui/SettingsWindow.h"
 #include "game/ui/TopDataWindow.h"
+#include "game/ui/WindowMgr.h"
 
 namespace game {
 namespace {
@@ -61,6 +62,16 @@ TEST_F(SettingsWindowTest, StartingOverAsksFirstAndOnlyYesRequestsIt) {
     Tap(Window(), "Root/BG/btnStartOver");
     Tap(Window(), "Root/Confirm/BG/btnYes");
     EXPECT_TRUE(world().startOverRequested());
+}
+
+// Esc closes the topmost window through its own close button, and nothing when no window
+// shows one (the farm screen itself stays).
+TEST_F(SettingsWindowTest, EscClosesTheTopWindowThroughItsCloseButton) {
+    EXPECT_TRUE(WindowMgr::Instance().PressTopClose());
+    game.Seconds(0.5f);
+    EXPECT_FALSE(game.IsOpen("SettingsWindow"));
+    EXPECT_FALSE(WindowMgr::Instance().PressTopClose());
+    EXPECT_TRUE(game.IsOpen("MainWindow"));
 }
 
 TEST(SettingsStored, TheSwitchesAreKeptAcrossARestart) {
