@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -16,25 +15,31 @@ namespace game {
 std::vector<float> SpreadLabels(const std::vector<engine::Vec2>& centres,
                                 const std::vector<engine::Vec2>& halfSizes) {
     const size_t n = std::min(centres.size(), halfSizes.size());
-    std::vector<size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
+    // Labels with no place on screen stay where they are (and must not reach the sort).
+    std::vector<size_t> order;
+    for (size_t i = 0; i < n; ++i)
+        if (std::isfinite(centres[i].x) && std::isfinite(centres[i].y)) order.push_back(i);
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return centres[a].y < centres[b].y; });
     std::vector<float> rise(centres.size(), 0.f);
     std::vector<size_t> placed;
     for (size_t i : order) {
-        // Step up past every placed label this one would touch, until it touches none.
-        for (bool moved = true; moved;) {
-            moved = false;
+        // Step up past every placed label this one would touch, until it touches none. Each
+        // pass lifts it above at least one more label, so placed.size() passes always suffice;
+        // the bound also stops rounding from stepping it to the same height for ever.
+        for (size_t pass = 0; pass <= placed.size(); ++pass) {
+            bool moved = false;
             for (size_t j : placed) {
                 float y = centres[i].y + rise[i], other = centres[j].y + rise[j];
-                bool apartX =
-                    std::abs(centres[i].x - centres[j].x) >= halfSizes[i].x + halfSizes[j].x;
-                bool apartY = std::abs(y - other) >= halfSizes[i].y + halfSizes[j].y;
+                float needX = halfSizes[i].x + halfSizes[j].x;
+                float needY = halfSizes[i].y + halfSizes[j].y;
+                bool apartX = std::abs(centres[i].x - centres[j].x) >= needX;
+                bool apartY = std::abs(y - other) >= needY * (1 - 1e-4f);
                 if (apartX || apartY) continue;
-                rise[i] = other + halfSizes[i].y + halfSizes[j].y - centres[i].y;
+                rise[i] = other + needY - centres[i].y;
                 moved = true;
             }
+            if (!moved) break;
         }
         placed.push_back(i);
     }

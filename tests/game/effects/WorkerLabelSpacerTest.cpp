@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace game {
@@ -45,6 +46,24 @@ TEST(SpreadLabels, NoTwoLabelsOverlapAfterwards) {
             bool apartY = std::abs(centres[a].y + rise[a] - centres[b].y - rise[b]) >= 24.f - 1e-3f;
             EXPECT_TRUE(apartX || apartY) << a << " and " << b;
         }
+}
+
+// Stepped to just touching, rounding can leave a label a hair short of clear; it must not then
+// step to the same height for ever. These values did exactly that.
+TEST(SpreadLabels, RoundingAtTheEdgeEndsTheSearch) {
+    const std::vector<Vec2> centres{{0, 1983.30798f}, {0, 1964.83496f}};
+    const std::vector<Vec2> halves{{40, 11.3989096f}, {40, 32.1867867f}};
+    std::vector<float> rise = SpreadLabels(centres, halves);
+    ASSERT_EQ(rise.size(), 2u);
+    EXPECT_EQ(rise[1], 0.f);
+    EXPECT_NEAR(centres[0].y + rise[0] - centres[1].y, 11.3989096f + 32.1867867f, 1e-2f);
+}
+
+TEST(SpreadLabels, ALabelWithNoScreenPlaceStaysWhereItIs) {
+    const float nan = std::nanf("");
+    std::vector<float> rise =
+        SpreadLabels({{0, 0}, {nan, nan}, {0, 0}}, std::vector<Vec2>(3, {50, 10}));
+    EXPECT_EQ(rise, (std::vector<float>{0, 0, 20}));
 }
 
 }  // namespace
