@@ -11,6 +11,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -179,6 +180,18 @@ GameObject* EventSystem::Raycast(Vec2 p) {
             if (Hits(*graphics[i], p, camera)) return graphics[i]->gameObject();
     }
     return nullptr;
+}
+
+bool EventSystem::Scroll(Vec2 screenPoint, Vec2 notches) {
+    if (!enabled_) return false;
+    for (GameObject* o = Raycast(screenPoint); o; o = o->parent()) {
+        auto* scroll = o->GetComponent<ScrollRect>();
+        if (!scroll || !scroll->isActiveAndEnabled()) continue;
+        // A notch away from the user shows what lies above: the content moves down.
+        scroll->ScrollBy(Vec2(-notches.x, -notches.y) * kScrollPixelsPerNotch);
+        return true;
+    }
+    return false;
 }
 
 bool EventSystem::IsPointerOverGameObject() {

@@ -101,6 +101,10 @@ class EventSystem {
     void RaycastAll(Vec2 screenPoint, std::vector<Graphic*>& out);
     // Whether the pointer is over an interface element now.
     bool IsPointerOverGameObject();
+    // A mouse wheel turned over screenPoint by notches (x right, y away from the user): the
+    // nearest scroll view at or above the element there scrolls. False when there is none.
+    bool Scroll(Vec2 screenPoint, Vec2 notches);
+    static constexpr float kScrollPixelsPerNotch = 80.f;
 
     // Drag threshold in pixels on a 750-pixel-wide screen; larger screens scale it up.
     float dragThreshold() const { return dragThreshold_; }

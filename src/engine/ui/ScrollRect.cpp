@@ -196,6 +196,18 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(position);
 }
 
+void ScrollRect::ScrollBy(Vec2 delta) {
+    RectTransform* c = content_.Get();
+    if (!c || dragging_ || !UpdateBounds()) return;
+    if (!horizontal_) delta.x = 0;
+    if (!vertical_) delta.y = 0;
+    Vec2 position = c->anchoredPosition() + delta;
+    if (movementType_ != MovementType::Unrestricted)
+        position += CalculateOffset(position - c->anchoredPosition());
+    StopMovement();
+    SetContentAnchoredPosition(position);
+}
+
 void ScrollRect::OnEndDrag(PointerEventData&) {
     dragging_ = false;
 }

@@ -49,6 +49,9 @@ class ScrollRect : public Component,
     void SetVelocity(Vec2 v) { velocity_ = v; }
     void StopMovement() { velocity_ = Vec2(0); }
     bool isDragging() const { return dragging_; }
+    // Moves the content by delta (reference pixels, y up) as a mouse wheel does: at once,
+    // stopping any glide, and never past the ends. Ignored while a finger drags the list.
+    void ScrollBy(Vec2 delta);
 
     Vec2 normalizedPosition();
     void SetNormalizedPosition(Vec2 p);

@@ -207,6 +207,32 @@ TEST_F(ScrollTest, ContentPulledPastTheTopSpringsBackOrIsHeldAtTheEnd) {
     EXPECT_NEAR(Pos(), 0, 1e-4f);
 }
 
+TEST_F(ScrollTest, TheWheelOverTheListScrollsItWithinItsEnds) {
+    EventSystem& events = world.Service<EventSystem>();
+    const float notch = EventSystem::kScrollPixelsPerNotch;
+    struct Case {
+        const char* what;
+        Vec2 at;
+        float notches;  // away from the user: up the list
+        float contentY;
+    };
+    const Case cases[] = {
+        {"two notches towards the user go down the list", Screen(0, 0), -2, 2 * notch},
+        {"one notch away comes back up by one", Screen(0, 0), 1, notch},
+        {"away past the top stops at the top", Screen(0, 0), 5, 0},
+        {"far towards the user stops at the bottom end", Screen(0, 0), -100, 800},
+        {"outside the list nothing scrolls", Screen(0, 300), 3, 800},
+    };
+    for (const Case& c : cases) {
+        bool scrolled = events.Scroll(c.at, {0, c.notches});
+        EXPECT_EQ(scrolled, c.at.y == Screen(0, 0).y) << c.what;
+        EXPECT_NEAR(content->anchoredPosition().y, c.contentY, 1e-3f) << c.what;
+        EXPECT_EQ(scroll->velocity(), Vec2(0)) << c.what;
+        world.Frame(kFrame);
+        EXPECT_NEAR(content->anchoredPosition().y, c.contentY, 1e-3f) << c.what << ", a frame on";
+    }
+}
+
 TEST_F(ScrollTest, NormalizedPositionCanBeSetAndHorizontalDragsAreIgnored) {
     scroll->SetVerticalNormalizedPosition(0);
     EXPECT_NEAR(content->anchoredPosition().y, 800, 1e-3f);
