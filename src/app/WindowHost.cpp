@@ -24,6 +24,7 @@
 #include "engine/World.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "render/GlWindow.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
@@ -56,6 +57,8 @@ class WindowHost {
     engine::Vec2 FromWindow(float x, float y) const;
     engine::Input& input() { return session_.world().Service<engine::Input>(); }
     bool Screenshot();
+    // The mouse wheel scrolls the list under the pointer.
+    void ScrollAtMouse(const SDL_MouseWheelEvent& wheel);
     // Logs what LayoutProblems finds; true when nothing.
     bool LayoutSound();
     bool RunScript();
@@ -80,6 +83,16 @@ void WindowHost::ToggleFullScreen() {
     if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         engine::Log::Warning(std::string("window: full screen refused: ") + SDL_GetError());
     SyncScreenSize();
+}
+
+void WindowHost::ScrollAtMouse(const SDL_MouseWheelEvent& wheel) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    float flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+    auto* events = session_.world().FindService<engine::EventSystem>();
+    if (events)
+        events->Scroll(FromWindow(static_cast<float>(x), static_cast<float>(y)),
+                       engine::Vec2(wheel.preciseX, wheel.preciseY) * flip);
 }
 
 void WindowHost::SyncScreenSize() {
@@ -143,6 +156,9 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
                 session_.Back();
             else if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat)
                 ToggleFullScreen();
+            break;
+        case SDL_MOUSEWHEEL:
+            if (!advert_.showing()) ScrollAtMouse(e.wheel);
             break;
         // The left button is the finger; touches also arrive as mouse events, taken as touches.
         case SDL_MOUSEBUTTONDOWN:
