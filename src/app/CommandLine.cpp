@@ -37,6 +37,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, CommandLine& out) {
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    out.sizeGiven = cli.count("--width") > 0 || cli.count("--height") > 0;
     if (!out.autoplay.empty() && (!out.headless || out.report.empty())) {
         std::fprintf(stderr, "--autoplay needs --headless and --report DIR\n");
         return 2;

@@ -17,6 +17,7 @@ struct CommandLine {
     std::string clock;  // "YYYY-MM-DD HH:MM:SS", local time
     std::string screenshot;
     int frames = 120;
+    bool sizeGiven = false;  // --width or --height was on the command line
     // With a screenshot: report controls and texts cut by the screen's edge or overlapping.
     bool checkLayout = false;
     // The autoplay bot (with --headless): profile, minutes of play, report folder, frame length.

@@ -20,6 +20,7 @@
 #include "app/ScriptDriver.h"
 #include "app/SdlAudio.h"
 #include "app/Session.h"
+#include "app/WindowSizeMemory.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/camera/Screen.h"
@@ -322,6 +323,9 @@ int WindowHost::Run() {
     }
     // Closing the window is quitting the game: the store is flushed and the farm saved.
     session_.Quit();
+    bool fullScreen = (SDL_GetWindowFlags(window_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (!screenshot && !fullScreen)
+        RememberWindowSize(session_.dataFolder().Path(), {winWidth_, winHeight_});
     return status;
 }
 
@@ -338,6 +342,12 @@ int RunWindowed(const CommandLine& options) {
     render::GlWindowOptions w;
     w.width = options.width;
     w.height = options.height;
+    // The window opens at the size it had when it was last closed, unless told otherwise.
+    if (!options.sizeGiven && options.screenshot.empty())
+        if (auto last = RecallWindowSize(platform::DataFolder(options.dataDir).Path())) {
+            w.width = last->width;
+            w.height = last->height;
+        }
     // A screenshot run renders as fast as it can.
     w.vsync = options.screenshot.empty();
     std::string error;
