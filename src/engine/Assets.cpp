@@ -17,9 +17,14 @@ std::string Assets::DefaultRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
+        // Beside the program (a build tree), or where an install puts data:
+        // <prefix>/share/<program>/assets for <prefix>/bin/<program>.
+        const fs::path installed = fs::path("share") / exe.filename() / "assets";
         for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
              dir = dir.parent_path()) {
             if (fs::is_directory(dir / "assets" / "refdata", ec)) return (dir / "assets").string();
+            if (fs::is_directory(dir / installed / "refdata", ec))
+                return (dir / installed).string();
         }
     }
 #ifdef HATCHERY_ASSET_DIR
