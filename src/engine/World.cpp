@@ -201,13 +201,11 @@ void World::DestroyNow(GameObject* object) {
 void World::Frame(float deltaTime) {
     time_.Advance(deltaTime);
     clock_.Advance(time_.unscaledDeltaTime());
-    inFrame_ = true;
     RunHooks(Phase::BeforeUpdate, time_.deltaTime());
     RunUpdates(false);
     RunHooks(Phase::AfterUpdate, time_.deltaTime());
     RunUpdates(true);
     RunHooks(Phase::AfterLateUpdate, time_.deltaTime());
-    inFrame_ = false;
     FlushDestroyed();
 }
 

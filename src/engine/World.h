@@ -161,7 +161,6 @@ class World {
     bool inUpdates_ = false;
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
-    bool inFrame_ = false;
     int suspendAwake_ = 0;
     bool startOverRequested_ = false;  // while a template is being built
 
