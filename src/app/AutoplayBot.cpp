@@ -19,6 +19,7 @@
 #include "game/farm/HatchData.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/MissionItem.h"
+#include "game/ui/OfflineWindow.h"
 #include "game/ui/WindowMgr.h"
 #include "platform/SimulatedAdNetwork.h"
 
@@ -149,9 +150,13 @@ bool AutoplayBot::HandlePopup() {
     for (const Answer& a : kAnswers) {
         if (!IsOpen(a.window)) continue;
         if (habits_.takeAds && a.withAd && WatchAdvert(a.window, a.withAd)) return true;
-        // Diamonds triple the offline earnings once the coop needs no more of them.
+        // Diamonds triple the offline earnings once the coop needs no more of them. Without
+        // enough diamonds the button stays up but does nothing: pressing it would hold the
+        // window open for ever.
         const game::CoopData* coop = game::CoopMgr::Instance().CurCoopData();
-        if (std::string(a.window) == "OfflineWindow" && coop && coop->IsMaxLevel() &&
+        const bool canTriple =
+            game::GameMgr::Instance().Diamond().Value() >= game::OfflineWindow::DiamondCount;
+        if (std::string(a.window) == "OfflineWindow" && coop && coop->IsMaxLevel() && canTriple &&
             Click(a.window, "Root/BG/btnDiamond"))
             return true;
         Click(a.window, a.plain);
