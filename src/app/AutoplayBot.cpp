@@ -147,8 +147,16 @@ bool AutoplayBot::HandlePopup() {
         {"SpinWindow", nullptr, "Root/BG/btnClose"},
         {"TaskWindow", nullptr, "Root/BG/btnClose"},
     };
-    for (const Answer& a : kAnswers) {
-        if (!IsOpen(a.window)) continue;
+    // Topmost first: a window covered by another is hidden and cannot be answered until the
+    // one above it closes.
+    const auto* mgr = game::WindowMgr::InstanceOrNull();
+    if (!mgr) return false;
+    const auto& open = mgr->openList();
+    for (auto name = open.rbegin(); name != open.rend(); ++name) {
+        const Answer* found = std::find_if(std::begin(kAnswers), std::end(kAnswers),
+                                           [&](const Answer& a) { return *name == a.window; });
+        if (found == std::end(kAnswers)) continue;
+        const Answer& a = *found;
         if (habits_.takeAds && a.withAd && WatchAdvert(a.window, a.withAd)) return true;
         // Diamonds triple the offline earnings once the coop needs no more of them. Without
         // enough diamonds the button stays up but does nothing: pressing it would hold the
