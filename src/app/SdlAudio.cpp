@@ -21,7 +21,7 @@ SdlAudio::SdlAudio() {
     want.samples = 1024;
     want.callback = &SdlAudio::Callback;
     want.userdata = this;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &deviceFormat_, 0);
     if (device_ == 0) {
         engine::Log::Warning(std::string("audio: no output device (") + SDL_GetError() + ")");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -39,13 +39,13 @@ SdlAudio::~SdlAudio() {
 std::shared_ptr<const SdlAudio::Clip> SdlAudio::Load(const std::string& file) {
     if (auto it = clips_.find(file); it != clips_.end()) return it->second;
     std::shared_ptr<const Clip> clip;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+    if (SDL_LoadWAV(file.c_str(), &wavFormat, &data, &length)) {
         SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1,
-                              spec_.freq) >= 0) {
+        if (SDL_BuildAudioCVT(&cvt, wavFormat.format, wavFormat.channels, wavFormat.freq,
+                              AUDIO_F32SYS, 1, deviceFormat_.freq) >= 0) {
             std::vector<Uint8> buffer(static_cast<size_t>(length) * cvt.len_mult);
             std::memcpy(buffer.data(), data, length);
             cvt.buf = buffer.data();
@@ -91,13 +91,13 @@ void SdlAudio::SetMusicVolume(float volume) {
 
 void SdlAudio::Callback(void* self, Uint8* stream, int length) {
     auto* audio = static_cast<SdlAudio*>(self);
-    int frames = length / static_cast<int>(sizeof(float) * audio->spec_.channels);
+    int frames = length / static_cast<int>(sizeof(float) * audio->deviceFormat_.channels);
     std::memset(stream, 0, static_cast<size_t>(length));
     audio->Mix(reinterpret_cast<float*>(stream), frames);
 }
 
 void SdlAudio::Mix(float* out, int frames) {
-    const int channels = spec_.channels;
+    const int channels = deviceFormat_.channels;
     auto add = [&](int frame, float sample) {
         for (int c = 0; c < channels; ++c) out[frame * channels + c] += sample;
     };

@@ -42,7 +42,7 @@ class SdlAudio : public engine::AudioOutput {
     void Mix(float* out, int frames);
 
     SDL_AudioDeviceID device_ = 0;
-    SDL_AudioSpec spec_{};
+    SDL_AudioSpec deviceFormat_{};
     std::map<std::string, std::shared_ptr<const Clip>> clips_;
     // Shared with the audio thread: touched only with the device locked.
     std::vector<Voice> voices_;
