@@ -151,9 +151,8 @@ bool LanguageTable::Match(const Pattern& p, const std::string& text, std::string
     std::vector<std::string> args(p.slots.size());
     if (!MatchFrom(p.literals, 0, text, p.literals[0].size(), args, exact_)) return false;
     // Put each argument where the Chinese format wants it; names among them are translated.
-    std::vector<std::string> targetLiterals;
-    std::vector<int> targetSlots;
-    if (!Split(p.target, targetLiterals, targetSlots)) return false;
+    const std::vector<std::string>& targetLiterals = p.targetLiterals;
+    const std::vector<int>& targetSlots = p.targetSlots;
     out = targetLiterals[0];
     for (size_t i = 0; i < targetSlots.size(); ++i) {
         std::string arg;
@@ -191,7 +190,11 @@ void LanguageTable::AddRow(const std::string& key, const std::string& cn) {
         exact_.emplace(from, to);
         return;
     }
-    p.target = to;
+    // Split once here rather than at every match.
+    if (!Split(to, p.targetLiterals, p.targetSlots)) {
+        engine::Log::Warning("language table: malformed format \"" + cn + "\"");
+        return;
+    }
     patterns_.push_back(std::move(p));
 }
 

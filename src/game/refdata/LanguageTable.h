@@ -35,9 +35,10 @@ class LanguageTable : public engine::TextTranslator {
 
   private:
     struct Pattern {
-        std::vector<std::string> literals;  // text before each slot, and after the last
-        std::vector<int> slots;             // argument number of each slot
-        std::string target;                 // the Chinese format text
+        std::vector<std::string> literals;        // text before each slot, and after the last
+        std::vector<int> slots;                   // argument number of each slot
+        std::vector<std::string> targetLiterals;  // the Chinese format, split the same way
+        std::vector<int> targetSlots;
     };
     // Builds the lookups from the loaded table on first use; false while it is not loaded.
     bool EnsureLoaded();
