@@ -54,6 +54,7 @@ class WindowHost {
   private:
     void SyncScreenSize();
     void ToggleFullScreen();
+    bool FullScreen() const;
     void HandleEvent(const SDL_Event& e);
     engine::Vec2 FromWindow(float x, float y) const;
     engine::Input& input() { return session_.world().Service<engine::Input>(); }
@@ -78,10 +79,13 @@ class WindowHost {
     AdvertCover advert_;
 };
 
+bool WindowHost::FullScreen() const {
+    return (SDL_GetWindowFlags(window_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void WindowHost::ToggleFullScreen() {
-    SDL_Window* w = window_.window();
-    bool full = (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(w, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(window_.window(),
+                                FullScreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         engine::Log::Warning(std::string("window: full screen refused: ") + SDL_GetError());
     SyncScreenSize();
 }
@@ -323,8 +327,7 @@ int WindowHost::Run() {
     }
     // Closing the window is quitting the game: the store is flushed and the farm saved.
     session_.Quit();
-    bool fullScreen = (SDL_GetWindowFlags(window_.window()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (!screenshot && !fullScreen)
+    if (!screenshot && !FullScreen())
         RememberWindowSize(session_.dataFolder().Path(), {winWidth_, winHeight_});
     return status;
 }
