@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <utility>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -78,6 +80,25 @@ bool ParseKind(std::string_view text, AnimatorParameterKind& kind) {
     return true;
 }
 
+constexpr std::pair<AnimatorPose, const char*> kPoseNames[] = {
+    {AnimatorPose::None, "none"},   {AnimatorPose::Shrink, "shrink"},
+    {AnimatorPose::PopIn, "popIn"}, {AnimatorPose::Squat, "squat"},
+    {AnimatorPose::Peck, "peck"},   {AnimatorPose::Bend, "bend"},
+    {AnimatorPose::Bob, "bob"},     {AnimatorPose::Drift, "drift"},
+    {AnimatorPose::Lift, "lift"},   {AnimatorPose::Pop, "pop"},
+    {AnimatorPose::Pulse, "pulse"}, {AnimatorPose::Breathe, "breathe"},
+    {AnimatorPose::Pace, "pace"}};
+
+// The template's spelling ("popIn"); false for an unknown name.
+bool ParsePose(std::string_view text, AnimatorPose& pose) {
+    for (const auto& [value, name] : kPoseNames)
+        if (text == name) {
+            pose = value;
+            return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 Animator::Animator() {
@@ -111,6 +132,7 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layerIndex) const {
     info.length = s.length;
     info.loop = s.loop;
     info.completedLoops = s.loop ? l->loops : (l->time >= 1.f ? 1 : 0);
+    info.pose = s.pose;
     return info;
 }
 
@@ -338,8 +360,39 @@ namespace {
 struct Loader {
     std::vector<AnimatorParameter>& parameters;
     std::string where;
+    std::string path;  // the object's path, which names the template it came from
 
     void Warn(const std::string& text) const { Log::Warning(where + ": " + text); }
+
+    void WarnPose(const std::string& text) const {
+        Log::Warning("Animator on " + path + ": " + text + "; no motion");
+    }
+
+    // The motion an entry's "pose" names: none when it is missing, unknown or does not fit.
+    AnimatorPose ReadPose(const json& entry, std::string_view key, const std::string& owner,
+                          bool pace) const {
+        std::string text = motion_json::ReadString(entry, key, "", where);
+        if (text.empty()) return AnimatorPose::None;
+        AnimatorPose pose = AnimatorPose::None;
+        if (!ParsePose(text, pose)) {
+            WarnPose("unknown pose \"" + text + "\" for " + owner);
+            return AnimatorPose::None;
+        }
+        if (pose != AnimatorPose::None && (pose == AnimatorPose::Pace) != pace) {
+            WarnPose("pose \"" + text + "\" does not fit " + owner);
+            return AnimatorPose::None;
+        }
+        return pose;
+    }
+
+    AnimatorPose ParameterPose(const json& entry, const AnimatorParameter& p) const {
+        const std::string owner =
+            AnimatorParameterKindName(p.kind) + std::string(" parameter \"") + p.name + "\"";
+        if (p.kind == AnimatorParameterKind::Bool) return ReadPose(entry, "pose", owner, false);
+        if (p.kind == AnimatorParameterKind::Float) return ReadPose(entry, "pose", owner, true);
+        if (entry.contains("pose")) WarnPose(owner + " cannot show a pose");
+        return AnimatorPose::None;
+    }
 
     void LoadParameters(const json& list) {
         if (!list.is_array()) {
@@ -375,6 +428,7 @@ struct Loader {
                 case AnimatorParameterKind::Trigger:
                     break;
             }
+            p.pose = ParameterPose(entry, p);
             p.boolValue = p.defaultBool;
             p.floatValue = p.defaultFloat;
             p.intValue = p.defaultInt;
@@ -423,6 +477,7 @@ struct Loader {
             s.loop = motion_json::ReadBool(entry, "loop", false, where);
             s.speed = motion_json::ReadFloat(entry, "speed", 1, where);
             s.speedParameter = motion_json::ReadString(entry, "speedParameter", "", where);
+            s.pose = ReadPose(entry, "pose", "state \"" + s.name + "\"", false);
         }
         if (s.name.empty()) {
             Warn("a state needs a name; skipped");
@@ -536,13 +591,14 @@ struct Loader {
 }  // namespace
 
 void Animator::Load(const nlohmann::json& values) {
-    Loader loader{parameters_, "Animator on " + gameObject()->name()};
+    Loader loader{parameters_, "Animator on " + gameObject()->name(), gameObject()->Path()};
     parameters_.clear();
     layers_.clear();
     SetSpeed(motion_json::ReadFloat(values, "speed", 1, loader.where));
     keepStateOnDisable_ =
         motion_json::ReadBool(values, "keepStateOnDisable", keepStateOnDisable_, loader.where);
     unscaledTime_ = motion_json::ReadBool(values, "unscaledTime", unscaledTime_, loader.where);
+    restPose_ = loader.ReadPose(values, "restPose", "the rest pose", false);
     if (auto it = values.find("parameters"); it != values.end()) loader.LoadParameters(*it);
     if (auto it = values.find("layers"); it != values.end()) {
         if (!it->is_array()) {

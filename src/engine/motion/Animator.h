@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,9 +14,30 @@ enum class AnimatorParameterKind { Bool, Float, Int, Trigger };
 
 const char* AnimatorParameterKindName(AnimatorParameterKind kind);
 
+// The procedural motion a template asks the renderer to draw, since states carry no clips: named
+// by a state's or a bool parameter's "pose" (shown while the state plays or the bool is true) and
+// by the animator's "restPose" (shown when neither gives one). Pace is only for a float
+// parameter: it scales the speed of the bob.
+enum class AnimatorPose : uint8_t {
+    None,
+    Shrink,
+    PopIn,
+    Squat,
+    Peck,
+    Bend,
+    Bob,
+    Drift,
+    Lift,
+    Pop,
+    Pulse,
+    Breathe,
+    Pace
+};
+
 struct AnimatorParameter {
     std::string name;
     AnimatorParameterKind kind = AnimatorParameterKind::Bool;
+    AnimatorPose pose = AnimatorPose::None;
     bool boolValue = false;  // also a trigger's "set"
     float floatValue = 0;
     int intValue = 0;
@@ -32,6 +54,7 @@ struct AnimatorState {
     std::string name;
     float length = 1;  // seconds for one pass
     bool loop = false;
+    AnimatorPose pose = AnimatorPose::None;
     float speed = 1;
     std::string speedParameter;  // a float parameter that scales speed; empty for none
 };
@@ -71,23 +94,28 @@ struct AnimatorStateInfo {
     float length = 0;
     bool loop = false;
     int completedLoops = 0;
+    AnimatorPose pose = AnimatorPose::None;
 };
 
 // Named states on layers, parameters, and simple transitions between states, built from a
 // template:
-//   { "type": "Animator", "keepStateOnDisable": false, "speed": 1,
-//     "parameters": [ {"name": "Walk", "type": "bool", "default": false},
-//                     {"name": "Speed", "type": "float", "default": 1},
+//   { "type": "Animator", "keepStateOnDisable": false, "speed": 1, "restPose": "breathe",
+//     "parameters": [ {"name": "Walk", "type": "bool", "default": false, "pose": "bob"},
+//                     {"name": "Speed", "type": "float", "default": 1, "pose": "pace"},
 //                     {"name": "Eat", "type": "trigger"} ],
-//     "states": [ "Idle", {"name": "Walk", "length": 0.8, "loop": true, "speedParameter": "Speed"}
-//     ], "defaultState": "Idle", "transitions": [ {"from": "Idle", "to": "Walk", "conditions":
-//     [{"parameter": "Walk",
-//                        "equals": true}]},
+//     "states": [ "Idle",
+//                 {"name": "Walk", "length": 0.8, "loop": true, "speedParameter": "Speed",
+//                  "pose": "bob"} ],
+//     "defaultState": "Idle",
+//     "transitions": [ {"from": "Idle", "to": "Walk",
+//                       "conditions": [{"parameter": "Walk", "equals": true}]},
 //                      {"from": "any", "to": "Eat", "conditions": [{"parameter": "Eat"}]},
 //                      {"from": "Eat", "to": "Idle", "exitTime": 1} ] }
 // "states", "defaultState" and "transitions" describe layer 0; "layers": [ {"name": ...,
 // "states": ..., ...} ] describes several. A condition with no comparison asks for a set trigger
 // or a true bool; the others are "equals", "notEquals", "greater" and "less".
+// A "pose" that names no motion, or one where it does not fit (pace on a state, a motion on a
+// float, any pose on an int or a trigger), is logged and read as none.
 //
 // Each Update advances the current state of every layer by deltaTime x speed / length (looping
 // states wrap, others stop at 1), then takes at most one transition per layer: any-state
@@ -141,6 +169,7 @@ class Animator : public Component {
     // Advance with the unscaled clock (for interface animations that run while the game pauses).
     bool unscaledTime() const { return unscaledTime_; }
     void SetUnscaledTime(bool on) { unscaledTime_ = on; }
+    AnimatorPose restPose() const { return restPose_; }
 
     // Advances every layer by seconds; Update calls it with the frame's time.
     void Advance(float seconds);
@@ -168,6 +197,7 @@ class Animator : public Component {
     float speed_ = 1;
     bool keepStateOnDisable_ = false;
     bool unscaledTime_ = false;
+    AnimatorPose restPose_ = AnimatorPose::None;
 };
 
 }  // namespace engine

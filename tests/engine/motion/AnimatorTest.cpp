@@ -401,4 +401,80 @@ TEST_F(AnimatorTest, BrokenTemplateEntriesAreSkippedWithALogLine) {
         EXPECT_TRUE(world.log().CapturedContains(needle)) << needle;
 }
 
+// The template, not the words of a name, says which motion the renderer draws.
+TEST_F(AnimatorTest, PosesComeFromTheTemplate) {
+    Animator* a = Build(R"({
+        "type": "Animator", "restPose": "breathe",
+        "parameters": [ {"name": "Walk", "type": "bool", "pose": "bob"},
+                        {"name": "Speed", "type": "float", "default": 1, "pose": "pace"},
+                        {"name": "Eat", "type": "trigger"} ],
+        "states": [ {"name": "s1", "pose": "squat"}, {"name": "s2"}, "s3" ] })");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->restPose(), AnimatorPose::Breathe);
+    EXPECT_EQ(a->GetCurrentStateInfo().pose, AnimatorPose::Squat);
+    a->Play("s2");
+    EXPECT_EQ(a->GetCurrentStateInfo().pose, AnimatorPose::None);
+    a->Play("s3");
+    EXPECT_EQ(a->GetCurrentStateInfo().pose, AnimatorPose::None);
+    EXPECT_EQ(a->FindParameter("Walk")->pose, AnimatorPose::Bob);
+    EXPECT_EQ(a->FindParameter("Speed")->pose, AnimatorPose::Pace);
+    EXPECT_EQ(a->FindParameter("Eat")->pose, AnimatorPose::None);
+    a->SetBool("Added", true);  // set at run time: no template, so no pose
+    EXPECT_EQ(a->FindParameter("Added")->pose, AnimatorPose::None);
+    EXPECT_FALSE(world.log().CapturedContains("pose"));
+}
+
+struct BadPose {
+    const char* name;
+    const char* animator;  // the values after "type"
+    const char* logged;
+};
+
+class AnimatorBadPoseTest : public AnimatorTest, public ::testing::WithParamInterface<BadPose> {};
+
+// A pose the renderer cannot draw there is named in the log with the object's path and shows
+// nothing; the rest of the template still loads.
+TEST_P(AnimatorBadPoseTest, IsLoggedWithThePathAndShowsNothing) {
+    json d = {{"name", "Hen"},
+              {"children",
+               json::array({json{
+                   {"name", "body"},
+                   {"components", json::array({json::parse(std::string(R"({"type": "Animator", )") +
+                                                           GetParam().animator + "}")})}}})}};
+    GameObject* root = world.InstantiateJson(d);
+    Animator* a = root->Find("body")->GetComponent<Animator>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->HasState("s"));
+    EXPECT_EQ(a->GetCurrentStateInfo().pose, AnimatorPose::None);
+    EXPECT_EQ(a->restPose(), AnimatorPose::None);
+    for (const AnimatorParameter& p : a->parameters()) EXPECT_EQ(p.pose, AnimatorPose::None);
+    EXPECT_TRUE(world.log().CapturedContains("Animator on Hen/body: "));
+    EXPECT_TRUE(world.log().CapturedContains(GetParam().logged)) << GetParam().logged;
+    EXPECT_TRUE(world.log().CapturedContains("; no motion"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, AnimatorBadPoseTest,
+    ::testing::Values(BadPose{"unknownOnAState", R"("states": [{"name": "s", "pose": "hop"}])",
+                              R"(unknown pose "hop" for state "s")"},
+                      BadPose{"wrongCase", R"("states": [{"name": "s", "pose": "Bob"}])",
+                              R"(unknown pose "Bob")"},
+                      BadPose{"unknownRestPose", R"("restPose": "wiggle", "states": ["s"])",
+                              R"(unknown pose "wiggle" for the rest pose)"},
+                      BadPose{"paceOnAState", R"("states": [{"name": "s", "pose": "pace"}])",
+                              R"(pose "pace" does not fit state "s")"},
+                      BadPose{"motionOnAFloat",
+                              R"("parameters": [{"name": "Speed", "type": "float", "pose": "bob"}],
+                   "states": ["s"])",
+                              R"(pose "bob" does not fit float parameter "Speed")"},
+                      BadPose{"paceOnABool",
+                              R"("parameters": [{"name": "Walk", "type": "bool", "pose": "pace"}],
+                   "states": ["s"])",
+                              R"(pose "pace" does not fit bool parameter "Walk")"},
+                      BadPose{"poseOnATrigger",
+                              R"("parameters": [{"name": "Eat", "type": "trigger", "pose": "peck"}],
+                   "states": ["s"])",
+                              R"(trigger parameter "Eat" cannot show a pose)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
