@@ -33,12 +33,13 @@ json Shadow(float size) {
 }
 
 json ChickenAnimator() {
-    return json::parse(R"({"type": "Animator",
-        "parameters": [{"name": "Walk", "type": "bool"}, {"name": "Eat", "type": "trigger"},
-                       {"name": "Birth", "type": "trigger"}],
-        "states": [{"name": "chicken_idle", "length": 1.6, "loop": true},
-                   {"name": "chicken_walk", "length": 0.6, "loop": true},
-                   {"name": "chicken_eat", "length": 1}, {"name": "chicken_birth", "length": 0.8}],
+    return json::parse(R"({"type": "Animator", "restPose": "breathe",
+        "parameters": [{"name": "Walk", "type": "bool", "pose": "bob"},
+                       {"name": "Eat", "type": "trigger"}, {"name": "Birth", "type": "trigger"}],
+        "states": [{"name": "chicken_idle", "length": 1.6, "loop": true, "pose": "breathe"},
+                   {"name": "chicken_walk", "length": 0.6, "loop": true, "pose": "bob"},
+                   {"name": "chicken_eat", "length": 1, "pose": "peck"},
+                   {"name": "chicken_birth", "length": 0.8, "pose": "squat"}],
         "defaultState": "chicken_idle",
         "transitions": [{"from": "any", "to": "chicken_birth", "conditions": [{"parameter": "Birth"}]},
                         {"from": "any", "to": "chicken_eat", "conditions": [{"parameter": "Eat"}]},
