@@ -49,7 +49,7 @@ TEST_F(CollectorTest, ListsActiveShapesWithOffsetAndSizeFoldedIn) {
 TEST_F(CollectorTest, PosesShapesAtDrawTimeWithoutTouchingTheScene) {
     auto* root = Build(R"({"name": "hen", "children": [
         {"name": "pose", "components": [{"type": "Animator",
-            "states": [{"name": "chicken_birth", "length": 1}]}],
+            "states": [{"name": "chicken_birth", "length": 1, "pose": "squat"}]}],
          "children": [{"name": "body", "position": [0, 0.5, 0],
                        "components": [{"type": "MeshRenderer", "mesh": "sphere"}]}]},
         {"name": "shadow", "components": [{"type": "MeshRenderer", "mesh": "plane",
