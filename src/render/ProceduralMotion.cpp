@@ -38,8 +38,9 @@ float BackOut(float t) {
     return t * t * ((s + 1) * t + s) + 1;
 }
 
+// A looping state that shrinks is a hidden one: it stays away instead of shrinking every pass.
 void Shrink(MotionPose& pose, const MotionInput& in) {
-    pose.scale = Vec3(std::max(0.f, 1 - in.t * in.t));
+    pose.scale = Vec3(in.loop ? 0.f : std::max(0.f, 1 - in.t * in.t));
 }
 
 void PopIn(MotionPose& pose, const MotionInput& in) {

@@ -23,7 +23,7 @@ engine::Mat4 PoseMatrix(const MotionPose& pose);
 // (engine::AnimatorPose): the current state's pose on layer 0 and the pose of each bool parameter
 // that is true compete, and the first of shrink, popIn, squat, peck, bend, bob, drift, lift, pop,
 // pulse, breathe wins; with none of them the animator's rest pose shows. The float parameter
-// whose pose is pace quickens the bob.
+// whose pose is pace quickens the bob. Shrink on a looping state holds the object hidden.
 // time is the game time in seconds; phase (0 to 1) keeps a flock out of step; ui says the object
 // is an interface element, whose units are canvas pixels rather than metres.
 MotionPose PoseFor(const engine::Animator& animator, float time, float phase, bool ui);

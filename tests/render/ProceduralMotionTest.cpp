@@ -173,4 +173,31 @@ TEST_F(MotionTest, NoPoseLeavesTheObjectAlone) {
     EXPECT_EQ(render::PoseMatrix(p), engine::Mat4(1));
 }
 
+// The farm's bin: nothing to see while hidden, full size once shown, and gone again after.
+TEST_F(MotionTest, TheFarmsBinStaysHiddenUntilShown) {
+    engine::GameObject* farm = world.Instantiate("scene/Farm");
+    ASSERT_NE(farm, nullptr);
+    engine::GameObject* bin = farm->Find("SceneMgr/Trash");
+    ASSERT_NE(bin, nullptr);
+    auto* a = bin->GetComponent<engine::Animator>();
+    ASSERT_NE(a, nullptr);
+    auto largest = [&](float seconds) {
+        float most = 0;
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            world.Frame(1 / 60.f);
+            most = std::max(most, render::PoseFor(*a, i / 60.f, 0, false).scale.x);
+        }
+        return most;
+    };
+    EXPECT_EQ(largest(2.5f), 0.f);
+    a->Play("TrashAppear");
+    largest(0.5f);
+    EXPECT_TRUE(a->IsInState("TrashShow"));
+    EXPECT_EQ(render::PoseFor(*a, 0, 0, false).scale, engine::Vec3(1));
+    a->Play("TrashDisappear");
+    largest(0.4f);
+    EXPECT_TRUE(a->IsInState("TrashHide"));
+    EXPECT_EQ(largest(2.5f), 0.f);
+}
+
 }  // namespace
