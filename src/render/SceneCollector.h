@@ -127,7 +127,7 @@ class SceneCollector {
 };
 
 // The shadows less those at the same place and size as one before them (to a centimetre):
-// the blobs of eggs piled on one spot, drawn over each other, would add up to a black hole.
+// the blobs of objects piled on one spot, drawn over each other, would add up to a black hole.
 void DistinctShadows(const std::vector<const ShadowItem*>& shadows,
                      std::vector<const ShadowItem*>& out);
 
