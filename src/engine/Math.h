@@ -3,6 +3,7 @@
 #define GLM_FORCE_XYZW_ONLY
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
 
 namespace engine {
 
@@ -23,6 +24,8 @@ struct Color {
 };
 
 Color Lerp(const Color& a, const Color& b, float t);
+// "#RRGGBB", "#RRGGBBAA", with or without '#'. False (and `out` unchanged) otherwise.
+bool TryParseHexColor(std::string_view text, Color& out);
 
 // Euler angles in degrees, applied z, then x, then y.
 Quat EulerToQuat(const Vec3& degrees);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/ui/Graphic.h"
+#include "engine/Math.h"
 
 namespace render {
 

@@ -11,27 +11,6 @@
 
 namespace engine {
 
-bool TryParseHexColor(std::string_view text, Color& out) {
-    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 8) return false;
-    float parts[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i < text.size() / 2; ++i) {
-        int value = 0;
-        for (size_t k = 0; k < 2; ++k) {
-            char ch = text[i * 2 + k];
-            int digit = ch >= '0' && ch <= '9'   ? ch - '0'
-                        : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                        : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                                 : -1;
-            if (digit < 0) return false;
-            value = value * 16 + digit;
-        }
-        parts[i] = static_cast<float>(value) / 255.f;
-    }
-    out = {parts[0], parts[1], parts[2], parts[3]};
-    return true;
-}
-
 // --- Graphic --------------------------------------------------------------------------------
 
 Color Graphic::DisplayColor() const {

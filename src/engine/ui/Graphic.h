@@ -11,9 +11,6 @@ namespace engine {
 class Canvas;
 class RectTransform;
 
-// "#RRGGBB", "#RRGGBBAA", with or without '#'. False (and `out` unchanged) otherwise.
-bool TryParseHexColor(std::string_view text, Color& out);
-
 // Something drawn on a canvas: it has a colour and, when raycastTarget is on, it can be hit by
 // the pointer within its rectangle. Derived graphics narrow the hit area by overriding
 // IsRaycastLocationValid (polygon areas, blockers that let touches through a hole).
