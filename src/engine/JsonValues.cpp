@@ -1,0 +1,227 @@
+#include "engine/JsonValues.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Layers.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+namespace {
+
+// A double beyond the float range has no float value; converting it would be undefined.
+bool ToFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ToInteger(const nlohmann::json& j, int64_t lowest, int64_t highest, int64_t& out) {
+    if (!j.is_number_integer()) return false;
+    if (j.is_number_unsigned()) {
+        uint64_t u = j.get<uint64_t>();
+        if (u > static_cast<uint64_t>(highest)) return false;
+        out = static_cast<int64_t>(u);
+        return true;
+    }
+    int64_t n = j.get<int64_t>();
+    if (n < lowest || n > highest) return false;
+    out = n;
+    return true;
+}
+
+// All or nothing: a list with one bad part leaves `out` as it was.
+bool ToFloats(const nlohmann::json& j, float* out, size_t count) {
+    if (!j.is_array() || j.size() != count) return false;
+    float parts[4];
+    for (size_t i = 0; i < count; ++i)
+        if (!ToFloat(j[i], parts[i])) return false;
+    for (size_t i = 0; i < count; ++i) out[i] = parts[i];
+    return true;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool ToEnum(const nlohmann::json& j, std::initializer_list<const char*> names, int& out) {
+    int64_t index = 0;
+    if (ToInteger(j, 0, static_cast<int64_t>(names.size()) - 1, index)) {
+        out = static_cast<int>(index);
+        return true;
+    }
+    if (!j.is_string()) return false;
+    const std::string& text = j.get_ref<const std::string&>();
+    int i = 0;
+    for (const char* name : names) {
+        if (EqualsNoCase(text, name)) {
+            out = i;
+            return true;
+        }
+        ++i;
+    }
+    return false;
+}
+
+std::string OwnerLabel(const Component& owner) {
+    std::string type = owner.TypeName();
+    if (size_t colons = type.rfind("::"); colons != std::string::npos) type.erase(0, colons + 2);
+    const GameObject* object = owner.gameObject();
+    return type + " on " + (object ? object->name() : std::string("?"));
+}
+
+}  // namespace
+
+JsonValues::JsonValues(const nlohmann::json& values, std::string where)
+    : values_(values), where_(std::move(where)) {}
+
+JsonValues::JsonValues(const nlohmann::json& values, const Component& owner)
+    : JsonValues(values, OwnerLabel(owner)) {}
+
+const nlohmann::json* JsonValues::Find(std::string_view key) const {
+    if (!values_.is_object()) return nullptr;
+    auto it = values_.find(key);
+    return it == values_.end() || it->is_null() ? nullptr : &*it;
+}
+
+void JsonValues::Warn(std::string_view what) const {
+    Log::Warning(where_ + ": " + std::string(what));
+}
+
+void JsonValues::Refuse(std::string_view key, std::string_view wanted) const {
+    Warn("\"" + std::string(key) + "\" should be " + std::string(wanted) + "; value kept");
+}
+
+bool JsonValues::Float(std::string_view key, float& out) const {
+    const nlohmann::json* j = Find(key);
+    if (!j) return false;
+    if (ToFloat(*j, out)) return true;
+    Refuse(key, "a finite number");
+    return false;
+}
+
+bool JsonValues::Int(std::string_view key, int& out) const {
+    const nlohmann::json* j = Find(key);
+    if (!j) return false;
+    int64_t n = 0;
+    if (ToInteger(*j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n)) {
+        out = static_cast<int>(n);
+        return true;
+    }
+    Refuse(key, "a whole number");
+    return false;
+}
+
+bool JsonValues::Bool(std::string_view key, bool& out) const {
+    const nlohmann::json* j = Find(key);
+    if (!j) return false;
+    if (j->is_boolean()) {
+        out = j->get<bool>();
+        return true;
+    }
+    Refuse(key, "true or false");
+    return false;
+}
+
+bool JsonValues::String(std::string_view key, std::string& out) const {
+    const nlohmann::json* j = Find(key);
+    if (!j) return false;
+    if (j->is_string()) {
+        out = j->get<std::string>();
+        return true;
+    }
+    Refuse(key, "a string");
+    return false;
+}
+
+bool JsonValues::Vector2(std::string_view key, Vec2& out) const {
+    const nlohmann::json* j = Find(key);
+    if (!j) return false;
+    float v[2];
+    if (ToFloats(*j, v, 2)) {
+        out = Vec2(v[0], v[1]);
+        return true;
+    }
+    Refuse(key, "[x, y]");
+    return false;
+}
+
+bool JsonValues::Vector3(std::string_view key, Vec3& out) const {
+    const nlohmann::json* j = Find(key);
+    if (!j) return false;
+    float v[3];
+    if (ToFloats(*j, v, 3)) {
+        out = Vec3(v[0], v[1], v[2]);
+        return true;
+    }
+    Refuse(key, "[x, y, z]");
+    return false;
+}
+
+bool JsonValues::Colour(std::string_view key, Color& out) const {
+    const nlohmann::json* j = Find(key);
+    if (!j) return false;
+    float v[4] = {1, 1, 1, 1};
+    if (ToFloats(*j, v, 4) || ToFloats(*j, v, 3)) {
+        out = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    if (j->is_string() && TryParseHexColor(j->get_ref<const std::string&>(), out)) return true;
+    Refuse(key, "[r, g, b], [r, g, b, a] or \"#RRGGBB\"");
+    return false;
+}
+
+bool JsonValues::Enum(std::string_view key, int& out,
+                      std::initializer_list<const char*> names) const {
+    const nlohmann::json* j = Find(key);
+    if (!j) return false;
+    if (ToEnum(*j, names, out)) return true;
+    std::string wanted = "one of";
+    const char* comma = " ";
+    for (const char* name : names) {
+        wanted += comma + std::string(name);
+        comma = ", ";
+    }
+    Refuse(key, wanted);
+    return false;
+}
+
+bool JsonValues::LayerMask(std::string_view key, int& out, Layers& layers) const {
+    const nlohmann::json* j = Find(key);
+    if (!j) return false;
+    // Masks are 32 bits; written as unsigned ("4294967295") or signed ("-1") they are the same.
+    int64_t mask = 0;
+    if (ToInteger(*j, std::numeric_limits<int>::min(), std::numeric_limits<uint32_t>::max(),
+                  mask)) {
+        out = static_cast<int>(static_cast<uint32_t>(mask));
+        return true;
+    }
+    bool names = j->is_array();
+    for (size_t i = 0; names && i < j->size(); ++i) names = (*j)[i].is_string();
+    if (!names) {
+        Refuse(key, "a mask or a list of layer names");
+        return false;
+    }
+    uint32_t bits = 0;
+    for (const auto& name : *j) {
+        int layer = layers.Define(name.get<std::string>());
+        if (layer >= 0) bits |= 1u << layer;
+    }
+    out = static_cast<int>(bits);
+    return true;
+}
+
+}  // namespace engine
