@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/physics/LoadValues.h"
 
 namespace engine {
 
@@ -250,19 +250,20 @@ Camera* Camera::Main(World& world) {
 }
 
 void Camera::Load(const nlohmann::json& values) {
-    load::Bool(values, "orthographic", orthographic_, "Camera");
+    JsonValues read(values, *this);
+    read.Bool("orthographic", orthographic_);
     float fov = fieldOfView_, size = orthographicSize_, n = near_, fa = far_;
-    load::Float(values, "fieldOfView", fov, "Camera");
-    load::Float(values, "orthographicSize", size, "Camera");
-    load::Float(values, "nearClipPlane", n, "Camera");
-    load::Float(values, "farClipPlane", fa, "Camera");
+    read.Float("fieldOfView", fov);
+    read.Float("orthographicSize", size);
+    read.Float("nearClipPlane", n);
+    read.Float("farClipPlane", fa);
     if (fov != fieldOfView_) SetFieldOfView(fov);
     if (size != orthographicSize_) SetOrthographicSize(size);
     if (n != near_) SetNearClipPlane(n);
     if (fa != far_) SetFarClipPlane(fa);
-    load::Float(values, "depth", depth_, "Camera");
-    load::LayerMask(values, "cullingMask", cullingMask_, "Camera", world().layers());
-    load::Colour(values, "backgroundColor", background_, "Camera");
+    read.Float("depth", depth_);
+    read.LayerMask("cullingMask", cullingMask_, world().layers());
+    read.Colour("backgroundColor", background_);
     if (auto it = values.find("clearFlags"); it != values.end()) {
         std::string name = it->is_string() ? it->get<std::string>() : std::string();
         if (name == "SolidColor" || name == "Skybox")

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/ComponentRegistry.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
-#include "engine/physics/LoadValues.h"
 
 namespace engine {
 
@@ -38,6 +38,7 @@ bool ParsePrimitiveMesh(std::string_view name, PrimitiveMesh& out) {
 }
 
 void MeshRenderer::Load(const nlohmann::json& v) {
+    JsonValues read(v, *this);
     if (auto it = v.find("mesh"); it != v.end() && it->is_string()) {
         std::string name = it->get<std::string>();
         if (!ParsePrimitiveMesh(name, mesh_)) {
@@ -47,23 +48,25 @@ void MeshRenderer::Load(const nlohmann::json& v) {
     }
     if (auto it = v.find("material"); it != v.end() && it->is_string())
         material_ = it->get<std::string>();
-    load::Colour(v, "color", color_, "MeshRenderer");
-    load::Float(v, "emission", emission_, "MeshRenderer");
-    load::Vector3(v, "offset", offset_, "MeshRenderer");
-    load::Vector3(v, "size", size_, "MeshRenderer");
-    load::Bool(v, "unlit", unlit_, "MeshRenderer");
+    read.Colour("color", color_);
+    read.Float("emission", emission_);
+    read.Vector3("offset", offset_);
+    read.Vector3("size", size_);
+    read.Bool("unlit", unlit_);
 }
 
 void Light::Load(const nlohmann::json& v) {
-    load::Colour(v, "color", color, "Light");
-    load::Float(v, "intensity", intensity, "Light");
-    load::Colour(v, "ambient", ambient, "Light");
+    JsonValues read(v, *this);
+    read.Colour("color", color);
+    read.Float("intensity", intensity);
+    read.Colour("ambient", ambient);
 }
 
 void Outline::Load(const nlohmann::json& v) {
-    load::Colour(v, "color", color, "Outline");
-    load::Float(v, "width", width, "Outline");
-    load::Float(v, "dilationShift", dilationShift, "Outline");
+    JsonValues read(v, *this);
+    read.Colour("color", color);
+    read.Float("width", width);
+    read.Float("dilationShift", dilationShift);
 }
 
 void RegisterGraphicsComponents(ComponentRegistry& registry) {

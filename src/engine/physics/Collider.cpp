@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/physics/LoadValues.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -42,7 +42,8 @@ float Collider::CheckedSize(float value, const char* what) {
 }
 
 void Collider::Load(const nlohmann::json& values) {
-    load::Vector3(values, "center", center_, "Collider");
+    JsonValues read(values, *this);
+    read.Vector3("center", center_);
 }
 
 WorldShape SphereCollider::worldShape() const {
@@ -56,9 +57,10 @@ WorldShape SphereCollider::worldShape() const {
 }
 
 void SphereCollider::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     Collider::Load(values);
     float r = radius_;
-    load::Float(values, "radius", r, "SphereCollider");
+    read.Float("radius", r);
     SetRadius(r);
 }
 
@@ -78,9 +80,10 @@ WorldShape BoxCollider::worldShape() const {
 }
 
 void BoxCollider::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     Collider::Load(values);
     Vec3 size = size_;
-    load::Vector3(values, "size", size, "BoxCollider");
+    read.Vector3("size", size);
     SetSize(size);
 }
 
@@ -104,10 +107,11 @@ WorldShape CapsuleCollider::worldShape() const {
 }
 
 void CapsuleCollider::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     Collider::Load(values);
     float r = radius_, h = height_;
-    load::Float(values, "radius", r, "CapsuleCollider");
-    load::Float(values, "height", h, "CapsuleCollider");
+    read.Float("radius", r);
+    read.Float("height", h);
     SetRadius(r);
     SetHeight(h);
     int dir = static_cast<int>(direction_);
@@ -118,7 +122,7 @@ void CapsuleCollider::Load(const nlohmann::json& values) {
               : name == "Y" || name == "y" ? 1
                                            : -1;
     } else {
-        load::Int(values, "direction", dir, "CapsuleCollider");
+        read.Int("direction", dir);
     }
     if (dir < 0 || dir > 2) {
         Log::Warning("CapsuleCollider direction must be 0, 1 or 2 (X, Y or Z); using Y");

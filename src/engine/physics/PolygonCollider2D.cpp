@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
-#include "engine/physics/LoadValues.h"
 
 namespace engine {
 
@@ -35,7 +35,8 @@ bool PolygonCollider2D::OverlapPoint(const Vec2& p) const {
 }
 
 void PolygonCollider2D::Load(const nlohmann::json& values) {
-    load::Vector2(values, "offset", offset_, "PolygonCollider2D");
+    JsonValues read(values, *this);
+    read.Vector2("offset", offset_);
     auto it = values.find("points");
     if (it == values.end()) return;
     if (!it->is_array()) {

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/physics/LoadValues.h"
 #include "engine/physics/Physics.h"
 
 namespace engine {
@@ -72,18 +72,19 @@ void Rigidbody::OnDisable() {
 }
 
 void Rigidbody::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     Vec3 v = velocity_, w = angularVelocity_;
-    load::Vector3(values, "velocity", v, "Rigidbody");
-    load::Vector3(values, "angularVelocity", w, "Rigidbody");
+    read.Vector3("velocity", v);
+    read.Vector3("angularVelocity", w);
     SetVelocity(v);
     SetAngularVelocity(w);
     int flags = constraints_;
-    load::Int(values, "constraints", flags, "Rigidbody");
+    read.Int("constraints", flags);
     SetConstraints(flags);
-    load::Bool(values, "useGravity", useGravity_, "Rigidbody");
-    load::Bool(values, "isKinematic", isKinematic_, "Rigidbody");
+    read.Bool("useGravity", useGravity_);
+    read.Bool("isKinematic", isKinematic_);
     float d = damping_;
-    load::Float(values, "damping", d, "Rigidbody");
+    read.Float("damping", d);
     SetDamping(d);
 }
 
