@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/motion/MotionJson.h"
 
 namespace engine {
 
@@ -371,7 +371,8 @@ struct Loader {
     // The motion an entry's "pose" names: none when it is missing, unknown or does not fit.
     AnimatorPose ReadPose(const json& entry, std::string_view key, const std::string& owner,
                           bool pace) const {
-        std::string text = motion_json::ReadString(entry, key, "", where);
+        std::string text;
+        JsonValues(entry, where).String(key, text);
         if (text.empty()) return AnimatorPose::None;
         AnimatorPose pose = AnimatorPose::None;
         if (!ParsePose(text, pose)) {
@@ -400,8 +401,10 @@ struct Loader {
             return;
         }
         for (const json& entry : list) {
-            std::string name = motion_json::ReadString(entry, "name", "", where);
-            std::string type = motion_json::ReadString(entry, "type", "", where);
+            JsonValues read(entry, where);
+            std::string name, type;
+            read.String("name", name);
+            read.String("type", type);
             AnimatorParameterKind kind;
             if (name.empty() || !ParseKind(type, kind)) {
                 Warn("parameter \"" + name + "\" of type \"" + type +
@@ -417,13 +420,13 @@ struct Loader {
             p.kind = kind;
             switch (kind) {
                 case AnimatorParameterKind::Bool:
-                    p.defaultBool = motion_json::ReadBool(entry, "default", false, where);
+                    read.Bool("default", p.defaultBool);
                     break;
                 case AnimatorParameterKind::Float:
-                    p.defaultFloat = motion_json::ReadFloat(entry, "default", 0, where);
+                    read.Float("default", p.defaultFloat);
                     break;
                 case AnimatorParameterKind::Int:
-                    p.defaultInt = motion_json::ReadInt(entry, "default", 0, where);
+                    read.Int("default", p.defaultInt);
                     break;
                 case AnimatorParameterKind::Trigger:
                     break;
@@ -443,15 +446,18 @@ struct Loader {
     }
 
     AnimatorLayer LoadLayer(const json& d, std::string fallbackName) {
+        JsonValues read(d, where);
         AnimatorLayer layer;
-        layer.name = motion_json::ReadString(d, "name", std::move(fallbackName), where);
+        layer.name = std::move(fallbackName);
+        read.String("name", layer.name);
         if (auto it = d.find("states"); it != d.end()) {
             if (!it->is_array())
                 Warn("\"states\" should be a list");
             else
                 for (const json& entry : *it) LoadState(layer, entry);
         }
-        std::string def = motion_json::ReadString(d, "defaultState", "", where);
+        std::string def;
+        read.String("defaultState", def);
         if (!def.empty()) {
             int index = IndexOf(layer, def);
             if (index < 0) Warn("default state \"" + def + "\" is not a state; the first used");
@@ -472,11 +478,12 @@ struct Loader {
         if (entry.is_string()) {
             s.name = entry.get<std::string>();
         } else if (entry.is_object()) {
-            s.name = motion_json::ReadString(entry, "name", "", where);
-            s.length = motion_json::ReadFloat(entry, "length", 1, where);
-            s.loop = motion_json::ReadBool(entry, "loop", false, where);
-            s.speed = motion_json::ReadFloat(entry, "speed", 1, where);
-            s.speedParameter = motion_json::ReadString(entry, "speedParameter", "", where);
+            JsonValues read(entry, where);
+            read.String("name", s.name);
+            read.Float("length", s.length);
+            read.Bool("loop", s.loop);
+            read.Float("speed", s.speed);
+            read.String("speedParameter", s.speedParameter);
             s.pose = ReadPose(entry, "pose", "state \"" + s.name + "\"", false);
         }
         if (s.name.empty()) {
@@ -500,9 +507,11 @@ struct Loader {
             Warn("a transition should be an object; skipped");
             return;
         }
+        JsonValues read(entry, where);
         AnimatorTransition t;
-        std::string from = motion_json::ReadString(entry, "from", "*", where);
-        std::string to = motion_json::ReadString(entry, "to", "", where);
+        std::string from = "*", to;
+        read.String("from", from);
+        read.String("to", to);
         t.from = IndexOf(layer, from);
         if (t.from < 0 && from != "*" && from != "any") {
             Warn("transition from unknown state \"" + from + "\"; skipped");
@@ -513,12 +522,13 @@ struct Loader {
             Warn("transition to unknown state \"" + to + "\"; skipped");
             return;
         }
-        if (auto it = entry.find("exitTime"); it != entry.end() && !it->is_null()) {
+        if (read.Find("exitTime")) {
             t.hasExitTime = true;
-            t.exitTime = std::max(0.f, motion_json::ReadFloat(entry, "exitTime", 1, where));
+            read.Float("exitTime", t.exitTime);
+            t.exitTime = std::max(0.f, t.exitTime);
         }
-        t.offset = motion_json::ReadFloat(entry, "offset", 0, where);
-        t.toSelf = motion_json::ReadBool(entry, "toSelf", false, where);
+        read.Float("offset", t.offset);
+        read.Bool("toSelf", t.toSelf);
         if (auto it = entry.find("conditions"); it != entry.end()) {
             if (!it->is_array())
                 Warn("\"conditions\" should be a list");
@@ -540,7 +550,7 @@ struct Loader {
     // transition missing one of its conditions would fire when it should not.
     bool LoadCondition(AnimatorTransition& t, const json& c) {
         AnimatorCondition cond;
-        cond.parameter = motion_json::ReadString(c, "parameter", "", where);
+        JsonValues(c, where).String("parameter", cond.parameter);
         if (cond.parameter.empty()) {
             Warn("a condition needs a parameter; transition skipped");
             return false;
@@ -591,13 +601,15 @@ struct Loader {
 }  // namespace
 
 void Animator::Load(const nlohmann::json& values) {
-    Loader loader{parameters_, "Animator on " + gameObject()->name(), gameObject()->Path()};
+    JsonValues read(values, *this);
+    Loader loader{parameters_, read.where(), gameObject()->Path()};
     parameters_.clear();
     layers_.clear();
-    SetSpeed(motion_json::ReadFloat(values, "speed", 1, loader.where));
-    keepStateOnDisable_ =
-        motion_json::ReadBool(values, "keepStateOnDisable", keepStateOnDisable_, loader.where);
-    unscaledTime_ = motion_json::ReadBool(values, "unscaledTime", unscaledTime_, loader.where);
+    float speed = 1;
+    read.Float("speed", speed);
+    SetSpeed(speed);
+    read.Bool("keepStateOnDisable", keepStateOnDisable_);
+    read.Bool("unscaledTime", unscaledTime_);
     restPose_ = loader.ReadPose(values, "restPose", "the rest pose", false);
     if (auto it = values.find("parameters"); it != values.end()) loader.LoadParameters(*it);
     if (auto it = values.find("layers"); it != values.end()) {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/motion/MotionJson.h"
 
 namespace engine {
 
@@ -107,14 +107,19 @@ void NavAgent::SetUpdatePosition(bool on) {
 }
 
 void NavAgent::Load(const nlohmann::json& values) {
-    using namespace motion_json;
-    const std::string where = "NavAgent on " + gameObject()->name();
-    SetSpeed(ReadFloat(values, "speed", speed_, where));
-    SetAngularSpeed(ReadFloat(values, "angularSpeed", angularSpeed_, where));
-    SetAcceleration(ReadFloat(values, "acceleration", acceleration_, where));
-    SetStoppingDistance(ReadFloat(values, "stoppingDistance", stoppingDistance_, where));
-    updatePosition_ = ReadBool(values, "updatePosition", updatePosition_, where);
-    updateRotation_ = ReadBool(values, "updateRotation", updateRotation_, where);
+    JsonValues read(values, *this);
+    float speed = speed_, angularSpeed = angularSpeed_, acceleration = acceleration_,
+          stoppingDistance = stoppingDistance_;
+    read.Float("speed", speed);
+    SetSpeed(speed);
+    read.Float("angularSpeed", angularSpeed);
+    SetAngularSpeed(angularSpeed);
+    read.Float("acceleration", acceleration);
+    SetAcceleration(acceleration);
+    read.Float("stoppingDistance", stoppingDistance);
+    SetStoppingDistance(stoppingDistance);
+    read.Bool("updatePosition", updatePosition_);
+    read.Bool("updateRotation", updateRotation_);
 }
 
 void NavAgent::OnEnable() {

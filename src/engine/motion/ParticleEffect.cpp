@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/motion/MotionJson.h"
 
 namespace engine {
 
@@ -168,26 +168,26 @@ void ParticleEffect::Simulate(float dt) {
 }
 
 void ParticleEffect::Load(const nlohmann::json& values) {
-    using namespace motion_json;
-    const std::string where = "ParticleEffect on " + gameObject()->name();
+    JsonValues read(values, *this);
     ParticleSettings& s = settings_;
-    s.duration = ReadFloat(values, "duration", s.duration, where);
-    s.lifetime = ReadFloat(values, "lifetime", s.lifetime, where);
-    s.looping = ReadBool(values, "looping", s.looping, where);
-    s.playOnAwake = ReadBool(values, "playOnAwake", s.playOnAwake, where);
-    s.burstCount = ReadInt(values, "burstCount", s.burstCount, where);
-    s.startColor = ReadColor(values, "startColor", s.startColor, where);
-    s.startSize = ReadFloat(values, "startSize", s.startSize, where);
-    s.startSpeed = ReadFloat(values, "startSpeed", s.startSpeed, where);
-    s.gravity = ReadFloat(values, "gravity", s.gravity, where);
-    s.radius = ReadFloat(values, "radius", s.radius, where);
-    std::string shape = ReadString(values, "shape", "sphere", where);
+    read.Float("duration", s.duration);
+    read.Float("lifetime", s.lifetime);
+    read.Bool("looping", s.looping);
+    read.Bool("playOnAwake", s.playOnAwake);
+    read.Int("burstCount", s.burstCount);
+    read.Colour("startColor", s.startColor);
+    read.Float("startSize", s.startSize);
+    read.Float("startSpeed", s.startSpeed);
+    read.Float("gravity", s.gravity);
+    read.Float("radius", s.radius);
+    std::string shape = "sphere";
+    read.String("shape", shape);
     if (shape == "hemisphere")
         s.shape = ParticleShape::Hemisphere;
     else if (shape == "sphere")
         s.shape = ParticleShape::Sphere;
     else
-        Log::Warning(where + ": unknown shape \"" + shape + "\"; sphere used");
+        read.Warn("unknown shape \"" + shape + "\"; sphere used");
 }
 
 }  // namespace engine
