@@ -133,24 +133,45 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.insert(siblings.begin() + index, this);
 }
 
+namespace {
+// The first live child of that name; paths walk the tree one of these at a time.
+GameObject* LiveChild(const GameObject& parent, std::string_view name) {
+    for (GameObject* child : parent.children())
+        if (child->name() == name && !child->destroyed()) return child;
+    return nullptr;
+}
+
+// Splits off the first step of a slash path.
+std::string_view NextStep(std::string_view& path) {
+    size_t slash = path.find('/');
+    std::string_view step = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    return step;
+}
+}  // namespace
+
 GameObject* GameObject::Find(std::string_view path) const {
-    const GameObject* current = this;
-    while (!path.empty()) {
-        size_t slash = path.find('/');
-        std::string_view step = path.substr(0, slash);
-        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (step.empty()) continue;
-        const GameObject* next = nullptr;
-        for (const GameObject* child : current->children_) {
-            if (child->name_ == step && !child->destroyed_) {
-                next = child;
-                break;
-            }
-        }
-        if (!next) return nullptr;
-        current = next;
+    GameObject* current = const_cast<GameObject*>(this);
+    while (current && !path.empty()) {
+        std::string_view step = NextStep(path);
+        if (!step.empty()) current = LiveChild(*current, step);
     }
-    return const_cast<GameObject*>(current);
+    return current;
+}
+
+GameObject* ResolveRelativePath(GameObject& from, std::string_view path) {
+    GameObject* current = &from;
+    std::string_view rest = path;
+    while (!rest.empty()) {
+        std::string_view step = NextStep(rest);
+        if (step.empty() || step == ".") continue;
+        current = step == ".." ? current->parent() : LiveChild(*current, step);
+        if (!current) {
+            Log::Warning("no object at " + std::string(path) + " from " + from.Path());
+            return nullptr;
+        }
+    }
+    return current;
 }
 
 std::string GameObject::Path() const {

@@ -135,4 +135,8 @@ class GameObject {
     Lifetime lifetime_;
 };
 
+// An object named by a path relative to `from`: child names separated by '/', ".." for a parent.
+// Null (and a log line) when a step is missing; an empty path is `from` itself.
+GameObject* ResolveRelativePath(GameObject& from, std::string_view path);
+
 }  // namespace engine

@@ -133,33 +133,4 @@ void ReadEnum(const nlohmann::json& values, const char* key, int& out,
 }
 
 }  // namespace uijson
-
-GameObject* ResolveRelativePath(GameObject& from, std::string_view path) {
-    GameObject* current = &from;
-    std::string_view rest = path;
-    while (!rest.empty()) {
-        size_t slash = rest.find('/');
-        std::string_view step = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (step.empty() || step == ".") continue;
-        if (step == "..") {
-            current = current->parent();
-        } else {
-            GameObject* next = nullptr;
-            for (GameObject* child : current->children()) {
-                if (child->name() == step && !child->destroyed()) {
-                    next = child;
-                    break;
-                }
-            }
-            current = next;
-        }
-        if (!current) {
-            Log::Warning("no object at " + std::string(path) + " from " + from.Path());
-            return nullptr;
-        }
-    }
-    return current;
-}
-
 }  // namespace engine

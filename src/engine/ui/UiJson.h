@@ -32,8 +32,4 @@ void Warn(const Component& owner, std::string_view what);
 
 }  // namespace uijson
 
-// An object named by a path relative to `from`: child names separated by '/', ".." for a parent.
-// Null (and a log line) when a step is missing; an empty path is `from` itself.
-GameObject* ResolveRelativePath(GameObject& from, std::string_view path);
-
 }  // namespace engine
