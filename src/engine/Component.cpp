@@ -40,6 +40,12 @@ std::string Component::TypeName() const {
     return DemangledName(typeid(*this).name());
 }
 
+std::string Component::LogLabel() const {
+    std::string type = TypeName();
+    if (size_t colons = type.rfind("::"); colons != std::string::npos) type.erase(0, colons + 2);
+    return type + " on " + (owner_ ? owner_->name() : std::string("?"));
+}
+
 namespace {
 const char* CallName(int call) {
     static const char* const kNames[] = {"Awake",  "OnEnable",   "OnDisable", "Start",

@@ -37,6 +37,8 @@ class Component {
     virtual void Load(const nlohmann::json& values);
     // The component's class name, for log lines.
     std::string TypeName() const;
+    // "<class name without namespace> on <object name>", to open log lines about it.
+    std::string LogLabel() const;
 
   protected:
     Component() = default;

@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Component.h"
-#include "engine/GameObject.h"
 #include "engine/Layers.h"
 #include "engine/Log.h"
 
@@ -76,20 +75,13 @@ bool ToEnum(const nlohmann::json& j, std::initializer_list<const char*> names, i
     return false;
 }
 
-std::string OwnerLabel(const Component& owner) {
-    std::string type = owner.TypeName();
-    if (size_t colons = type.rfind("::"); colons != std::string::npos) type.erase(0, colons + 2);
-    const GameObject* object = owner.gameObject();
-    return type + " on " + (object ? object->name() : std::string("?"));
-}
-
 }  // namespace
 
 JsonValues::JsonValues(const nlohmann::json& values, std::string where)
     : values_(values), where_(std::move(where)) {}
 
 JsonValues::JsonValues(const nlohmann::json& values, const Component& owner)
-    : JsonValues(values, OwnerLabel(owner)) {}
+    : JsonValues(values, owner.LogLabel()) {}
 
 const nlohmann::json* JsonValues::Find(std::string_view key) const {
     if (!values_.is_object()) return nullptr;
