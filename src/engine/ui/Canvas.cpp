@@ -5,12 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiJson.h"
 
 namespace engine {
 
@@ -90,11 +90,12 @@ void Canvas::LayoutRoot() {
 }
 
 void Canvas::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     int mode = static_cast<int>(renderMode_);
-    uijson::ReadEnum(values, "renderMode", mode, {"ScreenSpaceOverlay", "WorldSpace"}, *this);
+    read.Enum("renderMode", mode, {"ScreenSpaceOverlay", "WorldSpace"});
     renderMode_ = static_cast<RenderMode>(mode);
-    uijson::ReadInt(values, "sortingOrder", sortingOrder_, *this);
-    uijson::ReadBool(values, "overrideSorting", overrideSorting_, *this);
+    read.Int("sortingOrder", sortingOrder_);
+    read.Bool("overrideSorting", overrideSorting_);
 }
 
 void Canvas::Awake() {
@@ -143,18 +144,18 @@ float CanvasScaler::ScaleFor(Vec2 screen) const {
 }
 
 void CanvasScaler::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     int mode = static_cast<int>(mode_);
-    uijson::ReadEnum(values, "uiScaleMode", mode, {"ConstantPixelSize", "ScaleWithScreenSize"},
-                     *this);
+    read.Enum("uiScaleMode", mode, {"ConstantPixelSize", "ScaleWithScreenSize"});
     mode_ = static_cast<ScaleMode>(mode);
     Vec2 reference = reference_;
-    uijson::ReadVec2(values, "referenceResolution", reference, *this);
+    read.Vector2("referenceResolution", reference);
     SetReferenceResolution(reference);
     float match = match_;
-    uijson::ReadFloat(values, "matchWidthOrHeight", match, *this);
+    read.Float("matchWidthOrHeight", match);
     SetMatchWidthOrHeight(match);
     float constant = constant_;
-    uijson::ReadFloat(values, "scaleFactor", constant, *this);
+    read.Float("scaleFactor", constant);
     SetConstantScaleFactor(constant);
 }
 
@@ -200,12 +201,13 @@ bool CanvasGroup::AllowsRaycasts(const GameObject& object) {
 }
 
 void CanvasGroup::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     float a = alpha_;
-    uijson::ReadFloat(values, "alpha", a, *this);
+    read.Float("alpha", a);
     SetAlpha(a);
-    uijson::ReadBool(values, "interactable", interactable_, *this);
-    uijson::ReadBool(values, "blocksRaycasts", blocksRaycasts_, *this);
-    uijson::ReadBool(values, "ignoreParentGroups", ignoreParentGroups_, *this);
+    read.Bool("interactable", interactable_);
+    read.Bool("blocksRaycasts", blocksRaycasts_);
+    read.Bool("ignoreParentGroups", ignoreParentGroups_);
 }
 
 }  // namespace engine

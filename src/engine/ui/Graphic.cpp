@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiJson.h"
 
 namespace engine {
 
@@ -36,8 +36,9 @@ void Graphic::Awake() {
 }
 
 void Graphic::Load(const nlohmann::json& values) {
-    uijson::ReadColor(values, "color", color_, *this);
-    uijson::ReadBool(values, "raycastTarget", raycastTarget_, *this);
+    JsonValues read(values, *this);
+    read.Colour("color", color_);
+    read.Bool("raycastTarget", raycastTarget_);
 }
 
 // --- Image ----------------------------------------------------------------------------------
@@ -57,23 +58,23 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     Graphic::Load(values);
-    uijson::ReadString(values, "sprite", sprite_, *this);
+    read.String("sprite", sprite_);
     int type = static_cast<int>(type_);
-    uijson::ReadEnum(values, "imageType", type, {"Simple", "Sliced"}, *this);
+    read.Enum("imageType", type, {"Simple", "Sliced"});
     type_ = static_cast<ImageType>(type);
     int method = static_cast<int>(fillMethod_);
-    uijson::ReadEnum(values, "fillMethod", method, {"None", "Horizontal", "Vertical", "Radial360"},
-                     *this);
+    read.Enum("fillMethod", method, {"None", "Horizontal", "Vertical", "Radial360"});
     fillMethod_ = static_cast<FillMethod>(method);
     int origin = fillOrigin_;
-    uijson::ReadInt(values, "fillOrigin", origin, *this);
+    read.Int("fillOrigin", origin);
     SetFillOrigin(origin);
     float amount = fillAmount_;
-    uijson::ReadFloat(values, "fillAmount", amount, *this);
+    read.Float("fillAmount", amount);
     SetFillAmount(amount);
-    uijson::ReadBool(values, "fillClockwise", fillClockwise_, *this);
-    uijson::ReadBool(values, "preserveAspect", preserveAspect_, *this);
+    read.Bool("fillClockwise", fillClockwise_);
+    read.Bool("preserveAspect", preserveAspect_);
 }
 
 // --- Text -----------------------------------------------------------------------------------
@@ -87,22 +88,22 @@ void Text::SetWorldUnitsPerPixel(float units) {
 }
 
 void Text::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     Graphic::Load(values);
-    uijson::ReadString(values, "text", text_, *this);
+    read.String("text", text_);
     int size = fontSize_;
-    uijson::ReadInt(values, "fontSize", size, *this);
+    read.Int("fontSize", size);
     SetFontSize(size);
     int alignment = static_cast<int>(alignment_);
-    uijson::ReadEnum(values, "alignment", alignment,
-                     {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
-                     *this);
+    read.Enum("alignment", alignment,
+              {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+               "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
     alignment_ = static_cast<TextAnchor>(alignment);
-    uijson::ReadBool(values, "bold", bold_, *this);
-    uijson::ReadBool(values, "wrap", wrap_, *this);
-    uijson::ReadBool(values, "shrinkToFit", shrinkToFit_, *this);
+    read.Bool("bold", bold_);
+    read.Bool("wrap", wrap_);
+    read.Bool("shrinkToFit", shrinkToFit_);
     float units = worldUnitsPerPixel_;
-    uijson::ReadFloat(values, "worldUnitsPerPixel", units, *this);
+    read.Float("worldUnitsPerPixel", units);
     SetWorldUnitsPerPixel(units);
 }
 

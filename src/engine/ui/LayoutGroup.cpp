@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiJson.h"
 
 namespace engine {
 
@@ -76,6 +76,7 @@ void LayoutGroup::Awake() {
 }
 
 void LayoutGroup::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     if (auto it = values.find("padding"); it != values.end()) {
         if (it->is_array() && it->size() == 4 &&
             std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); })) {
@@ -85,18 +86,17 @@ void LayoutGroup::Load(const nlohmann::json& values) {
             float p = it->get<float>();
             padding_ = {p, p, p, p};
         } else {
-            uijson::Warn(*this, "padding is not [left, right, top, bottom] or a number");
+            read.Warn("padding is not [left, right, top, bottom] or a number");
         }
     }
-    uijson::ReadFloat(values, "spacing", spacing_, *this);
+    read.Float("spacing", spacing_);
     int alignment = static_cast<int>(alignment_);
-    uijson::ReadEnum(values, "childAlignment", alignment,
-                     {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
-                      "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"},
-                     *this);
+    read.Enum("childAlignment", alignment,
+              {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+               "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});
     alignment_ = static_cast<TextAnchor>(alignment);
-    uijson::ReadBool(values, "controlChildCrossSize", controlCross_, *this);
-    uijson::ReadBool(values, "fitContent", fitContent_, *this);
+    read.Bool("controlChildCrossSize", controlCross_);
+    read.Bool("fitContent", fitContent_);
 }
 
 }  // namespace engine

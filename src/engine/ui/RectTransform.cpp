@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/camera/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiJson.h"
 
 namespace engine {
 
@@ -163,11 +163,12 @@ void RectTransform::SyncChain() {
 }
 
 void RectTransform::Load(const nlohmann::json& values) {
-    uijson::ReadVec2(values, "anchorMin", anchorMin_, *this);
-    uijson::ReadVec2(values, "anchorMax", anchorMax_, *this);
-    uijson::ReadVec2(values, "pivot", pivot_, *this);
-    uijson::ReadVec2(values, "sizeDelta", sizeDelta_, *this);
-    uijson::ReadVec2(values, "anchoredPosition", anchoredPosition_, *this);
+    JsonValues read(values, *this);
+    read.Vector2("anchorMin", anchorMin_);
+    read.Vector2("anchorMax", anchorMax_);
+    read.Vector2("pivot", pivot_);
+    read.Vector2("sizeDelta", sizeDelta_);
+    read.Vector2("anchoredPosition", anchoredPosition_);
 }
 
 // --- screen points --------------------------------------------------------------------------

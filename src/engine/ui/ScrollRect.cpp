@@ -6,10 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/UiJson.h"
 
 namespace engine {
 
@@ -270,7 +271,8 @@ void ScrollRect::Awake() {
         if (path.empty()) return;
         GameObject* o = ResolveRelativePath(*gameObject(), path);
         RectTransform* rt = o ? o->GetComponent<RectTransform>() : nullptr;
-        if (o && !rt) uijson::Warn(*this, std::string(what) + " " + path + " has no rect");
+        if (o && !rt)
+            Log::Warning(LogLabel() + ": " + std::string(what) + " " + path + " has no rect");
         into.Reset(rt);
     };
     resolve(contentPath_, content_, "content");
@@ -284,19 +286,20 @@ void ScrollRect::OnDisable() {
 }
 
 void ScrollRect::Load(const nlohmann::json& values) {
-    uijson::ReadString(values, "content", contentPath_, *this);
-    uijson::ReadString(values, "viewport", viewportPath_, *this);
-    uijson::ReadBool(values, "horizontal", horizontal_, *this);
-    uijson::ReadBool(values, "vertical", vertical_, *this);
+    JsonValues read(values, *this);
+    read.String("content", contentPath_);
+    read.String("viewport", viewportPath_);
+    read.Bool("horizontal", horizontal_);
+    read.Bool("vertical", vertical_);
     int type = static_cast<int>(movementType_);
-    uijson::ReadEnum(values, "movementType", type, {"Unrestricted", "Elastic", "Clamped"}, *this);
+    read.Enum("movementType", type, {"Unrestricted", "Elastic", "Clamped"});
     movementType_ = static_cast<MovementType>(type);
     float elasticity = elasticity_;
-    uijson::ReadFloat(values, "elasticity", elasticity, *this);
+    read.Float("elasticity", elasticity);
     SetElasticity(elasticity);
-    uijson::ReadBool(values, "inertia", inertia_, *this);
+    read.Bool("inertia", inertia_);
     float rate = decelerationRate_;
-    uijson::ReadFloat(values, "decelerationRate", rate, *this);
+    read.Float("decelerationRate", rate);
     SetDecelerationRate(rate);
 }
 

@@ -4,11 +4,12 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiJson.h"
 
 namespace engine {
 
@@ -83,7 +84,8 @@ void Selectable::Awake() {
     if (!targetPath_.empty()) {
         GameObject* o = ResolveRelativePath(*gameObject(), targetPath_);
         Graphic* g = o ? o->GetComponent<Graphic>() : nullptr;
-        if (o && !g) uijson::Warn(*this, "targetGraphic " + targetPath_ + " has no graphic");
+        if (o && !g)
+            Log::Warning(LogLabel() + ": targetGraphic " + targetPath_ + " has no graphic");
         target_.Reset(g);
     } else if (!target_) {
         target_.Reset(gameObject()->GetComponent<Graphic>());
@@ -97,15 +99,16 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::Load(const nlohmann::json& values) {
-    uijson::ReadBool(values, "interactable", interactable_, *this);
+    JsonValues read(values, *this);
+    read.Bool("interactable", interactable_);
     int t = static_cast<int>(transition_);
-    uijson::ReadEnum(values, "transition", t, {"None", "ColorTint", "Scale"}, *this);
+    read.Enum("transition", t, {"None", "ColorTint", "Scale"});
     transition_ = static_cast<Transition>(t);
-    uijson::ReadString(values, "targetGraphic", targetPath_, *this);
-    uijson::ReadColor(values, "normalColor", normalColor, *this);
-    uijson::ReadColor(values, "pressedColor", pressedColor, *this);
-    uijson::ReadColor(values, "disabledColor", disabledColor, *this);
-    uijson::ReadFloat(values, "pressedScale", pressedScale, *this);
+    read.String("targetGraphic", targetPath_);
+    read.Colour("normalColor", normalColor);
+    read.Colour("pressedColor", pressedColor);
+    read.Colour("disabledColor", disabledColor);
+    read.Float("pressedScale", pressedScale);
 }
 
 // --- Button ---------------------------------------------------------------------------------
@@ -168,13 +171,13 @@ void Toggle::Awake() {
     if (!groupPath_.empty()) {
         GameObject* o = ResolveRelativePath(*gameObject(), groupPath_);
         ToggleGroup* g = o ? o->GetComponent<ToggleGroup>() : nullptr;
-        if (o && !g) uijson::Warn(*this, "group " + groupPath_ + " has no toggle group");
+        if (o && !g) Log::Warning(LogLabel() + ": group " + groupPath_ + " has no toggle group");
         group_.Reset(g);
     }
     if (!graphicPath_.empty()) {
         GameObject* o = ResolveRelativePath(*gameObject(), graphicPath_);
         Graphic* g = o ? o->GetComponent<Graphic>() : nullptr;
-        if (o && !g) uijson::Warn(*this, "graphic " + graphicPath_ + " has no graphic");
+        if (o && !g) Log::Warning(LogLabel() + ": graphic " + graphicPath_ + " has no graphic");
         graphic_.Reset(g);
     }
     ShowGraphic();
@@ -194,10 +197,11 @@ void Toggle::OnDisable() {
 }
 
 void Toggle::Load(const nlohmann::json& values) {
+    JsonValues read(values, *this);
     Selectable::Load(values);
-    uijson::ReadBool(values, "isOn", isOn_, *this);
-    uijson::ReadString(values, "group", groupPath_, *this);
-    uijson::ReadString(values, "graphic", graphicPath_, *this);
+    read.Bool("isOn", isOn_);
+    read.String("group", groupPath_);
+    read.String("graphic", graphicPath_);
 }
 
 // --- ToggleGroup ----------------------------------------------------------------------------
@@ -251,7 +255,8 @@ void ToggleGroup::Start() {
 }
 
 void ToggleGroup::Load(const nlohmann::json& values) {
-    uijson::ReadBool(values, "allowSwitchOff", allowSwitchOff_, *this);
+    JsonValues read(values, *this);
+    read.Bool("allowSwitchOff", allowSwitchOff_);
 }
 
 }  // namespace engine

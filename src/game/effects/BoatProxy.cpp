@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/JsonValues.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "game/effects/DecorJson.h"
 
 namespace game {
 
@@ -14,7 +14,8 @@ constexpr float kTurn = 6.28318530718f;
 }
 
 void BoatProxy::Load(const nlohmann::json& values) {
-    decor::ReadVec3(values, "offsetXYZ", offsetXYZ, *this);
+    engine::JsonValues read(values, *this);
+    read.Vector3("offsetXYZ", offsetXYZ);
 }
 
 void BoatProxy::Start() {

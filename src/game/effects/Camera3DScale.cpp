@@ -4,23 +4,24 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
-#include "engine/ui/UiJson.h"
 #include "game/effects/DeviceProfile.h"
 
 namespace game {
 
 void Camera3DScale::Load(const nlohmann::json& values) {
-    engine::uijson::ReadBool(values, "isOrthographic", isOrthographic, *this);
-    engine::uijson::ReadFloat(values, "designWidth", designWidth, *this);
-    engine::uijson::ReadFloat(values, "designHeight", designHeight, *this);
-    engine::uijson::ReadFloat(values, "initFieldOfView", initFieldOfView, *this);
-    engine::uijson::ReadFloat(values, "initOrthographicSize", initOrthographicSize, *this);
-    engine::uijson::ReadFloat(values, "heightFactor", heightFactor, *this);
-    engine::uijson::ReadString(values, "myCamera", myCamera, *this);
+    engine::JsonValues read(values, *this);
+    read.Bool("isOrthographic", isOrthographic);
+    read.Float("designWidth", designWidth);
+    read.Float("designHeight", designHeight);
+    read.Float("initFieldOfView", initFieldOfView);
+    read.Float("initOrthographicSize", initOrthographicSize);
+    read.Float("heightFactor", heightFactor);
+    read.String("myCamera", myCamera);
 }
 
 void Camera3DScale::Start() {

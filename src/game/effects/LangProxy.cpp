@@ -1,9 +1,9 @@
 #include "game/effects/LangProxy.h"
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiJson.h"
 #include "game/core/Send.h"
 #include "game/core/TextFormat.h"
 #include "game/refdata/RefLanguage.h"
@@ -11,7 +11,8 @@
 namespace game {
 
 void LangProxy::Load(const nlohmann::json& values) {
-    engine::uijson::ReadString(values, "key", key, *this);
+    engine::JsonValues read(values, *this);
+    read.String("key", key);
 }
 
 void LangProxy::SetText(engine::Text* label, const std::string& langKey) {

@@ -2,16 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonValues.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "engine/ui/UiJson.h"
-#include "game/effects/DecorJson.h"
 
 namespace game {
 
 void RotateSelfProxy::Load(const nlohmann::json& values) {
-    engine::uijson::ReadFloat(values, "Speed", Speed, *this);
-    decor::ReadVec3(values, "Direct", Direct, *this);
+    engine::JsonValues read(values, *this);
+    read.Float("Speed", Speed);
+    read.Vector3("Direct", Direct);
 }
 
 void RotateSelfProxy::Update() {

@@ -1,16 +1,17 @@
 #include "game/effects/ScaleProxy.h"
 
+#include "engine/JsonValues.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "engine/ui/UiJson.h"
 
 namespace game {
 
 void ScaleProxy::Load(const nlohmann::json& values) {
-    engine::uijson::ReadFloat(values, "maxScale", maxScale, *this);
-    engine::uijson::ReadFloat(values, "minScale", minScale, *this);
-    engine::uijson::ReadFloat(values, "speed", speed, *this);
-    engine::uijson::ReadBool(values, "isScale", isScale, *this);
+    engine::JsonValues read(values, *this);
+    read.Float("maxScale", maxScale);
+    read.Float("minScale", minScale);
+    read.Float("speed", speed);
+    read.Bool("isScale", isScale);
 }
 
 void ScaleProxy::Awake() {

@@ -1,10 +1,10 @@
 #include "game/effects/ToggleProxy.h"
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/UiJson.h"
 #include "engine/ui/UiTweens.h"
 #include "game/core/ToolFormat.h"
 #include "game/core/Util.h"
@@ -20,7 +20,8 @@ engine::Color ToggleProxy::OffColor() {
 }
 
 void ToggleProxy::Load(const nlohmann::json& values) {
-    engine::uijson::ReadFloat(values, "duration", duration, *this);
+    engine::JsonValues read(values, *this);
+    read.Float("duration", duration);
     if (!(duration >= 0)) duration = 0.8f;
 }
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Random.h"
 #include "engine/World.h"
-#include "engine/ui/UiJson.h"
 
 namespace game {
 
@@ -19,18 +19,18 @@ float Wave(double time, float speed) {
 }  // namespace
 
 void TreeSwinger::Load(const nlohmann::json& values) {
-    using engine::uijson::ReadFloat;
-    ReadFloat(values, "swingSpeedX", swingSpeedX, *this);
-    ReadFloat(values, "swingSpeedRandomnessX", swingSpeedRandomnessX, *this);
-    ReadFloat(values, "swingSpeedY", swingSpeedY, *this);
-    ReadFloat(values, "swingSpeedRandomnessY", swingSpeedRandomnessY, *this);
-    ReadFloat(values, "swingMaxAngleX", swingMaxAngleX, *this);
-    ReadFloat(values, "swingMaxAngleRandomnessX", swingMaxAngleRandomnessX, *this);
-    ReadFloat(values, "swingMaxAngleY", swingMaxAngleY, *this);
-    ReadFloat(values, "swingMaxAngleRandomnessY", swingMaxAngleRandomnessY, *this);
-    ReadFloat(values, "direction", direction, *this);
-    ReadFloat(values, "directionRandomness", directionRandomness, *this);
-    engine::uijson::ReadBool(values, "enableYAxisSwinging", enableYAxisSwinging, *this);
+    engine::JsonValues read(values, *this);
+    read.Float("swingSpeedX", swingSpeedX);
+    read.Float("swingSpeedRandomnessX", swingSpeedRandomnessX);
+    read.Float("swingSpeedY", swingSpeedY);
+    read.Float("swingSpeedRandomnessY", swingSpeedRandomnessY);
+    read.Float("swingMaxAngleX", swingMaxAngleX);
+    read.Float("swingMaxAngleRandomnessX", swingMaxAngleRandomnessX);
+    read.Float("swingMaxAngleY", swingMaxAngleY);
+    read.Float("swingMaxAngleRandomnessY", swingMaxAngleRandomnessY);
+    read.Float("direction", direction);
+    read.Float("directionRandomness", directionRandomness);
+    read.Bool("enableYAxisSwinging", enableYAxisSwinging);
 }
 
 void TreeSwinger::Start() {

@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UiJson.h"
 #include "game/core/Singleton.h"
 
 namespace game {
@@ -71,10 +71,11 @@ void UIRootTwoD::SortWindow(engine::Transform& winTransform, WindowType winType)
 }
 
 void UIRootTwoD::Load(const nlohmann::json& values) {
-    engine::uijson::ReadString(values, "normalCanvas", normalPath_, *this);
-    engine::uijson::ReadString(values, "modalCanvas", modalPath_, *this);
-    engine::uijson::ReadString(values, "tipCanvas", tipPath_, *this);
-    engine::uijson::ReadString(values, "systemCanvas", systemPath_, *this);
+    engine::JsonValues read(values, *this);
+    read.String("normalCanvas", normalPath_);
+    read.String("modalCanvas", modalPath_);
+    read.String("tipCanvas", tipPath_);
+    read.String("systemCanvas", systemPath_);
 }
 
 void UIRootTwoD::Awake() {

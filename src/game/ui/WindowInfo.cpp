@@ -3,16 +3,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/ui/UiJson.h"
+#include "engine/JsonValues.h"
 
 namespace game {
 
 namespace {
 template <class E>
-void ReadNamed(const nlohmann::json& values, const char* key, E& out,
-               const engine::Component& owner) {
-    auto it = values.find(key);
-    if (it == values.end()) return;
+void ReadNamed(const engine::JsonValues& read, const char* key, E& out) {
+    const nlohmann::json* it = read.Find(key);
+    if (!it) return;
     bool ok = false;
     if (it->is_string()) {
         ok = TryParse(it->get<std::string>(), out);
@@ -20,39 +19,28 @@ void ReadNamed(const nlohmann::json& values, const char* key, E& out,
         ok = TryParse(std::to_string(it->get<int>()), out);
     }
     if (!ok)
-        engine::uijson::Warn(
-            owner, std::string(key) + " is not a " + std::string(EnumTypeName(out)) + "; kept");
-}
-
-void ReadVec3(const nlohmann::json& values, const char* key, engine::Vec3& out,
-              const engine::Component& owner) {
-    auto it = values.find(key);
-    if (it == values.end()) return;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() ||
-        !(*it)[2].is_number()) {
-        engine::uijson::Warn(owner, std::string(key) + " must be [x, y, z]; kept");
-        return;
-    }
-    out = engine::Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+        read.Warn("\"" + std::string(key) + "\" should be a " + std::string(EnumTypeName(out)) +
+                  "; value kept");
 }
 }  // namespace
 
 void WindowInfo::Load(const nlohmann::json& values) {
-    ReadNamed(values, "windowType", windowType, *this);
-    ReadNamed(values, "animType", animType, *this);
-    ReadNamed(values, "closeAnimType", closeAnimType, *this);
+    engine::JsonValues read(values, *this);
+    ReadNamed(read, "windowType", windowType);
+    ReadNamed(read, "animType", animType);
+    ReadNamed(read, "closeAnimType", closeAnimType);
     float time = animTime;
-    engine::uijson::ReadFloat(values, "animTime", time, *this);
+    read.Float("animTime", time);
     if (time >= 0 && time < 60)
         animTime = time;
     else
-        engine::uijson::Warn(*this, "animTime must be from 0 to 60 seconds; kept");
-    engine::uijson::ReadBool(values, "closeOnEmpty", closeOnEmpty, *this);
-    engine::uijson::ReadBool(values, "mask", mask, *this);
-    ReadVec3(values, "defaultPos", defaultPos, *this);
-    ReadVec3(values, "openPos", openPos, *this);
-    engine::uijson::ReadInt(values, "group", group, *this);
-    engine::uijson::ReadBool(values, "IsMainWindow", IsMainWindow, *this);
+        read.Warn("animTime must be from 0 to 60 seconds; kept");
+    read.Bool("closeOnEmpty", closeOnEmpty);
+    read.Bool("mask", mask);
+    read.Vector3("defaultPos", defaultPos);
+    read.Vector3("openPos", openPos);
+    read.Int("group", group);
+    read.Bool("IsMainWindow", IsMainWindow);
 }
 
 }  // namespace game
