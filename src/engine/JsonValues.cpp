@@ -75,6 +75,79 @@ bool ToEnum(const nlohmann::json& j, std::initializer_list<const char*> names, i
     return false;
 }
 
+bool ToInt(const nlohmann::json& j, int& out) {
+    int64_t n = 0;
+    if (!ToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n))
+        return false;
+    out = static_cast<int>(n);
+    return true;
+}
+
+bool ToBool(const nlohmann::json& j, bool& out) {
+    if (!j.is_boolean()) return false;
+    out = j.get<bool>();
+    return true;
+}
+
+bool ToString(const nlohmann::json& j, std::string& out) {
+    if (!j.is_string()) return false;
+    out = j.get<std::string>();
+    return true;
+}
+
+bool ToVec2(const nlohmann::json& j, Vec2& out) {
+    float v[2];
+    if (!ToFloats(j, v, 2)) return false;
+    out = Vec2(v[0], v[1]);
+    return true;
+}
+
+bool ToVec3(const nlohmann::json& j, Vec3& out) {
+    float v[3];
+    if (!ToFloats(j, v, 3)) return false;
+    out = Vec3(v[0], v[1], v[2]);
+    return true;
+}
+
+bool ToColour(const nlohmann::json& j, Color& out) {
+    float v[4] = {1, 1, 1, 1};
+    if (ToFloats(j, v, 4) || ToFloats(j, v, 3)) {
+        out = {v[0], v[1], v[2], v[3]};
+        return true;
+    }
+    return j.is_string() && TryParseHexColor(j.get_ref<const std::string&>(), out);
+}
+
+std::string OneOf(std::initializer_list<const char*> names) {
+    std::string text = "one of";
+    const char* comma = " ";
+    for (const char* name : names) {
+        text += comma + std::string(name);
+        comma = ", ";
+    }
+    return text;
+}
+
+// Masks are 32 bits; written as unsigned ("4294967295") or signed ("-1") they are the same.
+// A list is checked whole before any of its names is defined.
+bool ToMask(const nlohmann::json& j, Layers& layers, int& out) {
+    int64_t mask = 0;
+    if (ToInteger(j, std::numeric_limits<int>::min(), std::numeric_limits<uint32_t>::max(), mask)) {
+        out = static_cast<int>(static_cast<uint32_t>(mask));
+        return true;
+    }
+    if (!j.is_array()) return false;
+    for (const auto& name : j)
+        if (!name.is_string()) return false;
+    uint32_t bits = 0;
+    for (const auto& name : j) {
+        int layer = layers.Define(name.get<std::string>());
+        if (layer >= 0) bits |= 1u << layer;
+    }
+    out = static_cast<int>(bits);
+    return true;
+}
+
 }  // namespace
 
 JsonValues::JsonValues(const nlohmann::json& values, std::string where)
@@ -93,127 +166,55 @@ void JsonValues::Warn(std::string_view what) const {
     Log::Warning(where_ + ": " + std::string(what));
 }
 
-void JsonValues::Refuse(std::string_view key, std::string_view wanted) const {
+bool JsonValues::Refuse(std::string_view key, std::string_view wanted) const {
     Warn("\"" + std::string(key) + "\" should be " + std::string(wanted) + "; value kept");
+    return false;
 }
 
 bool JsonValues::Float(std::string_view key, float& out) const {
     const nlohmann::json* j = Find(key);
-    if (!j) return false;
-    if (ToFloat(*j, out)) return true;
-    Refuse(key, "a finite number");
-    return false;
+    return j && (ToFloat(*j, out) || Refuse(key, "a finite number"));
 }
 
 bool JsonValues::Int(std::string_view key, int& out) const {
     const nlohmann::json* j = Find(key);
-    if (!j) return false;
-    int64_t n = 0;
-    if (ToInteger(*j, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), n)) {
-        out = static_cast<int>(n);
-        return true;
-    }
-    Refuse(key, "a whole number");
-    return false;
+    return j && (ToInt(*j, out) || Refuse(key, "a whole number"));
 }
 
 bool JsonValues::Bool(std::string_view key, bool& out) const {
     const nlohmann::json* j = Find(key);
-    if (!j) return false;
-    if (j->is_boolean()) {
-        out = j->get<bool>();
-        return true;
-    }
-    Refuse(key, "true or false");
-    return false;
+    return j && (ToBool(*j, out) || Refuse(key, "true or false"));
 }
 
 bool JsonValues::String(std::string_view key, std::string& out) const {
     const nlohmann::json* j = Find(key);
-    if (!j) return false;
-    if (j->is_string()) {
-        out = j->get<std::string>();
-        return true;
-    }
-    Refuse(key, "a string");
-    return false;
+    return j && (ToString(*j, out) || Refuse(key, "a string"));
 }
 
 bool JsonValues::Vector2(std::string_view key, Vec2& out) const {
     const nlohmann::json* j = Find(key);
-    if (!j) return false;
-    float v[2];
-    if (ToFloats(*j, v, 2)) {
-        out = Vec2(v[0], v[1]);
-        return true;
-    }
-    Refuse(key, "[x, y]");
-    return false;
+    return j && (ToVec2(*j, out) || Refuse(key, "[x, y]"));
 }
 
 bool JsonValues::Vector3(std::string_view key, Vec3& out) const {
     const nlohmann::json* j = Find(key);
-    if (!j) return false;
-    float v[3];
-    if (ToFloats(*j, v, 3)) {
-        out = Vec3(v[0], v[1], v[2]);
-        return true;
-    }
-    Refuse(key, "[x, y, z]");
-    return false;
+    return j && (ToVec3(*j, out) || Refuse(key, "[x, y, z]"));
 }
 
 bool JsonValues::Colour(std::string_view key, Color& out) const {
     const nlohmann::json* j = Find(key);
-    if (!j) return false;
-    float v[4] = {1, 1, 1, 1};
-    if (ToFloats(*j, v, 4) || ToFloats(*j, v, 3)) {
-        out = {v[0], v[1], v[2], v[3]};
-        return true;
-    }
-    if (j->is_string() && TryParseHexColor(j->get_ref<const std::string&>(), out)) return true;
-    Refuse(key, "[r, g, b], [r, g, b, a] or \"#RRGGBB\"");
-    return false;
+    return j && (ToColour(*j, out) || Refuse(key, "[r, g, b], [r, g, b, a] or \"#RRGGBB\""));
 }
 
 bool JsonValues::Enum(std::string_view key, int& out,
                       std::initializer_list<const char*> names) const {
     const nlohmann::json* j = Find(key);
-    if (!j) return false;
-    if (ToEnum(*j, names, out)) return true;
-    std::string wanted = "one of";
-    const char* comma = " ";
-    for (const char* name : names) {
-        wanted += comma + std::string(name);
-        comma = ", ";
-    }
-    Refuse(key, wanted);
-    return false;
+    return j && (ToEnum(*j, names, out) || Refuse(key, OneOf(names)));
 }
 
 bool JsonValues::LayerMask(std::string_view key, int& out, Layers& layers) const {
     const nlohmann::json* j = Find(key);
-    if (!j) return false;
-    // Masks are 32 bits; written as unsigned ("4294967295") or signed ("-1") they are the same.
-    int64_t mask = 0;
-    if (ToInteger(*j, std::numeric_limits<int>::min(), std::numeric_limits<uint32_t>::max(),
-                  mask)) {
-        out = static_cast<int>(static_cast<uint32_t>(mask));
-        return true;
-    }
-    bool names = j->is_array();
-    for (size_t i = 0; names && i < j->size(); ++i) names = (*j)[i].is_string();
-    if (!names) {
-        Refuse(key, "a mask or a list of layer names");
-        return false;
-    }
-    uint32_t bits = 0;
-    for (const auto& name : *j) {
-        int layer = layers.Define(name.get<std::string>());
-        if (layer >= 0) bits |= 1u << layer;
-    }
-    out = static_cast<int>(bits);
-    return true;
+    return j && (ToMask(*j, layers, out) || Refuse(key, "a mask or a list of layer names"));
 }
 
 }  // namespace engine

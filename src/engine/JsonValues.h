@@ -45,7 +45,8 @@ class JsonValues {
     const std::string& where() const { return where_; }
 
   private:
-    void Refuse(std::string_view key, std::string_view wanted) const;
+    // Logs the fault; always false, so a reader can end on it.
+    bool Refuse(std::string_view key, std::string_view wanted) const;
 
     const nlohmann::json& values_;
     std::string where_;
