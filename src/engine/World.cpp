@@ -6,6 +6,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
+#include "engine/JsonValues.h"
 #include "engine/Layers.h"
 
 namespace engine {
@@ -291,38 +292,44 @@ void World::HookFailed(Hook& hook, const char* what) {
 // --- templates -----------------------------------------------------------------------------
 
 namespace {
-Vec3 ReadVec3(const nlohmann::json& j, Vec3 fallback) {
-    if (!j.is_array() || j.size() != 3) return fallback;
-    Vec3 v = fallback;
-    for (int i = 0; i < 3; ++i)
-        if (j[static_cast<size_t>(i)].is_number()) v[i] = j[static_cast<size_t>(i)].get<float>();
-    return v;
+// A layer by name (defined if new) or by number.
+void ApplyLayer(GameObject& o, const JsonValues& read, Layers& layers) {
+    if (const nlohmann::json* name = read.Find("layer"); name && name->is_string()) {
+        int layer = layers.Define(name->get<std::string>());
+        if (layer >= 0) o.SetLayer(layer);
+        return;
+    }
+    int layer = -1;
+    if (!read.Int("layer", layer)) return;
+    if (layer >= 0 && layer < 32)
+        o.SetLayer(layer);
+    else
+        read.Warn("\"layer\" should be a name or a number from 0 to 31; value kept");
+}
+
+// Scale is one number for all three axes, or [x, y, z].
+void ApplyTransform(Transform& t, const JsonValues& read) {
+    Vec3 v = t.localPosition();
+    if (read.Vector3("position", v)) t.SetLocalPosition(v);
+    v = t.localEulerAngles();
+    if (read.Vector3("rotation", v)) t.SetLocalEulerAngles(v);
+    if (const nlohmann::json* scale = read.Find("scale"); scale && scale->is_number()) {
+        float uniform = 1;
+        if (read.Float("scale", uniform)) t.SetLocalScale(Vec3(uniform));
+        return;
+    }
+    v = t.localScale();
+    if (read.Vector3("scale", v)) t.SetLocalScale(v);
 }
 
 void ApplyPlacement(GameObject& o, const nlohmann::json& d, Layers& layers) {
-    if (auto it = d.find("name"); it != d.end() && it->is_string())
-        o.SetName(it->get<std::string>());
-    if (auto it = d.find("tag"); it != d.end() && it->is_string()) o.SetTag(it->get<std::string>());
-    if (auto it = d.find("layer"); it != d.end()) {
-        if (it->is_string()) {
-            int layer = layers.Define(it->get<std::string>());
-            if (layer >= 0) o.SetLayer(layer);
-        } else if (it->is_number_integer()) {
-            int layer = it->get<int>();
-            if (layer >= 0 && layer < 32) o.SetLayer(layer);
-        }
-    }
-    Transform& t = o.transform();
-    if (auto it = d.find("position"); it != d.end())
-        t.SetLocalPosition(ReadVec3(*it, t.localPosition()));
-    if (auto it = d.find("rotation"); it != d.end())
-        t.SetLocalEulerAngles(ReadVec3(*it, t.localEulerAngles()));
-    if (auto it = d.find("scale"); it != d.end()) {
-        if (it->is_number())
-            t.SetLocalScale(Vec3(it->get<float>()));
-        else
-            t.SetLocalScale(ReadVec3(*it, t.localScale()));
-    }
+    std::string name = o.name();
+    if (JsonValues(d, "template object").String("name", name)) o.SetName(name);
+    JsonValues read(d, "template object " + name);
+    std::string tag;
+    if (read.String("tag", tag)) o.SetTag(tag);
+    ApplyLayer(o, read, layers);
+    ApplyTransform(o.transform(), read);
 }
 }  // namespace
 

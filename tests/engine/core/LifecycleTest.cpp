@@ -166,6 +166,25 @@ TEST_F(LifecycleTest, TemplatesBuildTreesWithRegisteredComponents) {
     EXPECT_EQ(world.Instantiate("no/such/template"), nullptr);
 }
 
+// A placement value that cannot be read whole keeps the object where it was, with a log line.
+TEST_F(LifecycleTest, TemplatePlacementIsTakenWholeOrNotAtAll) {
+    world.log().StartCapture();
+    GameObject* o = world.InstantiateJson(nlohmann::json::parse(R"({
+        "name": "hen", "layer": 40, "position": [1, "x", 3], "rotation": [0, 1e39, 0],
+        "scale": 2, "children": [{"name": "chick", "scale": [1, 2], "tag": 5}]})"));
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->layer(), 0);
+    EXPECT_EQ(o->transform().localPosition(), Vec3(0));
+    EXPECT_EQ(o->transform().localEulerAngles(), Vec3(0));
+    EXPECT_EQ(o->transform().localScale(), Vec3(2));
+    EXPECT_EQ(o->Find("chick")->transform().localScale(), Vec3(1));
+    for (const char* needle :
+         {"template object hen: \"layer\"", "template object hen: \"position\"",
+          "template object hen: \"rotation\"", "template object chick: \"scale\"",
+          "template object chick: \"tag\""})
+        EXPECT_TRUE(world.log().CapturedContains(needle)) << needle;
+}
+
 // Only late work: it must keep its LateUpdate though it has no Update.
 class LateOnly : public Component {
   public:
