@@ -12,16 +12,26 @@
 
 namespace engine {
 
-namespace {
-
 // A double beyond the float range has no float value; converting it would be undefined.
-bool ToFloat(const nlohmann::json& j, float& out) {
+bool JsonFloat(const nlohmann::json& j, float& out) {
     if (!j.is_number()) return false;
     double d = j.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;
 }
+
+// All or nothing: a list with one bad part leaves `out` as it was.
+bool JsonFloats(const nlohmann::json& j, float* out, size_t count) {
+    if (!j.is_array() || j.size() != count) return false;
+    float part = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (!JsonFloat(j[i], part)) return false;
+    for (size_t i = 0; i < count; ++i) JsonFloat(j[i], out[i]);
+    return true;
+}
+
+namespace {
 
 bool ToInteger(const nlohmann::json& j, int64_t lowest, int64_t highest, int64_t& out) {
     if (!j.is_number_integer()) return false;
@@ -34,16 +44,6 @@ bool ToInteger(const nlohmann::json& j, int64_t lowest, int64_t highest, int64_t
     int64_t n = j.get<int64_t>();
     if (n < lowest || n > highest) return false;
     out = n;
-    return true;
-}
-
-// All or nothing: a list with one bad part leaves `out` as it was.
-bool ToFloats(const nlohmann::json& j, float* out, size_t count) {
-    if (!j.is_array() || j.size() != count) return false;
-    float parts[4];
-    for (size_t i = 0; i < count; ++i)
-        if (!ToFloat(j[i], parts[i])) return false;
-    for (size_t i = 0; i < count; ++i) out[i] = parts[i];
     return true;
 }
 
@@ -97,21 +97,21 @@ bool ToString(const nlohmann::json& j, std::string& out) {
 
 bool ToVec2(const nlohmann::json& j, Vec2& out) {
     float v[2];
-    if (!ToFloats(j, v, 2)) return false;
+    if (!JsonFloats(j, v, 2)) return false;
     out = Vec2(v[0], v[1]);
     return true;
 }
 
 bool ToVec3(const nlohmann::json& j, Vec3& out) {
     float v[3];
-    if (!ToFloats(j, v, 3)) return false;
+    if (!JsonFloats(j, v, 3)) return false;
     out = Vec3(v[0], v[1], v[2]);
     return true;
 }
 
 bool ToColour(const nlohmann::json& j, Color& out) {
     float v[4] = {1, 1, 1, 1};
-    if (ToFloats(j, v, 4) || ToFloats(j, v, 3)) {
+    if (JsonFloats(j, v, 4) || JsonFloats(j, v, 3)) {
         out = {v[0], v[1], v[2], v[3]};
         return true;
     }
@@ -173,7 +173,7 @@ bool JsonValues::Refuse(std::string_view key, std::string_view wanted) const {
 
 bool JsonValues::Float(std::string_view key, float& out) const {
     const nlohmann::json* j = Find(key);
-    return j && (ToFloat(*j, out) || Refuse(key, "a finite number"));
+    return j && (JsonFloat(*j, out) || Refuse(key, "a finite number"));
 }
 
 bool JsonValues::Int(std::string_view key, int& out) const {

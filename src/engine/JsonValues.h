@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <initializer_list>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -51,5 +52,10 @@ class JsonValues {
     const nlohmann::json& values_;
     std::string where_;
 };
+
+// The conversions behind the readers, for values inside lists: a finite number that fits a
+// float, and a list of exactly `count` of them. False (and `out` unchanged) otherwise.
+bool JsonFloat(const nlohmann::json& j, float& out);
+bool JsonFloats(const nlohmann::json& j, float* out, size_t count);
 
 }  // namespace engine

@@ -37,19 +37,20 @@ bool PolygonCollider2D::OverlapPoint(const Vec2& p) const {
 void PolygonCollider2D::Load(const nlohmann::json& values) {
     JsonValues read(values, *this);
     read.Vector2("offset", offset_);
-    auto it = values.find("points");
-    if (it == values.end()) return;
-    if (!it->is_array()) {
-        Log::Warning("PolygonCollider2D: \"points\" is not a list; kept none");
+    const nlohmann::json* list = read.Find("points");
+    if (!list) return;
+    if (!list->is_array()) {
+        read.Warn("\"points\" is not a list; kept none");
         return;
     }
     std::vector<Vec2> points;
-    for (const auto& p : *it) {
-        if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-            Log::Warning("PolygonCollider2D: a point is not a pair of numbers; skipped");
+    for (const auto& p : *list) {
+        float xy[2];
+        if (!JsonFloats(p, xy, 2)) {
+            read.Warn("a point is not a pair of numbers; skipped");
             continue;
         }
-        points.emplace_back(p[0].get<float>(), p[1].get<float>());
+        points.emplace_back(xy[0], xy[1]);
     }
     SetPoints(std::move(points));
 }

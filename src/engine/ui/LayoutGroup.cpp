@@ -77,17 +77,14 @@ void LayoutGroup::Awake() {
 
 void LayoutGroup::Load(const nlohmann::json& values) {
     JsonValues read(values, *this);
-    if (auto it = values.find("padding"); it != values.end()) {
-        if (it->is_array() && it->size() == 4 &&
-            std::all_of(it->begin(), it->end(), [](auto& v) { return v.is_number(); })) {
-            padding_ = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                        (*it)[3].get<float>()};
-        } else if (it->is_number()) {
-            float p = it->get<float>();
-            padding_ = {p, p, p, p};
-        } else {
+    if (const nlohmann::json* padding = read.Find("padding")) {
+        float p[4];
+        if (JsonFloats(*padding, p, 4))
+            padding_ = {p[0], p[1], p[2], p[3]};
+        else if (JsonFloat(*padding, p[0]))
+            padding_ = {p[0], p[0], p[0], p[0]};
+        else
             read.Warn("padding is not [left, right, top, bottom] or a number");
-        }
     }
     read.Float("spacing", spacing_);
     int alignment = static_cast<int>(alignment_);

@@ -157,6 +157,17 @@ TEST_F(JsonValuesTest, LayerMasksByNumberOrNames) {
     EXPECT_EQ(layers.NameToLayer("Brand new"), -1);
 }
 
+TEST_F(JsonValuesTest, ListEntriesConvertWholeOrNotAtAll) {
+    float five[5] = {9, 9, 9, 9, 9};
+    EXPECT_TRUE(JsonFloats(nlohmann::json::parse("[1, 2, 3, 4, 5]"), five, 5));
+    EXPECT_EQ(five[4], 5);
+    float two[2] = {9, 9};
+    EXPECT_FALSE(JsonFloats(nlohmann::json::parse("[1, 1e39]"), two, 2));
+    EXPECT_EQ(two[0], 9);
+    EXPECT_FALSE(JsonFloats(nlohmann::json::parse("[1, 2, 3]"), two, 2));
+    EXPECT_TRUE(world.log().Captured().empty());
+}
+
 TEST_F(JsonValuesTest, ValuesThatAreNotAnObjectHoldNoKeys) {
     nlohmann::json list = nlohmann::json::parse("[1, 2]");
     float f = 7;
