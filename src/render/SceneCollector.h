@@ -11,9 +11,7 @@
 namespace engine {
 class Canvas;
 class GameObject;
-class Image;
 class Outline;
-class Text;
 class World;
 }  // namespace engine
 

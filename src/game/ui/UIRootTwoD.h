@@ -8,7 +8,6 @@
 
 namespace engine {
 class Canvas;
-class GameObject;
 class Transform;
 }  // namespace engine
 
