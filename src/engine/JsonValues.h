@@ -22,6 +22,9 @@ class JsonValues {
     JsonValues(const nlohmann::json& values, std::string where);
     // Log lines name the component's type and its object: "SphereCollider on egg".
     JsonValues(const nlohmann::json& values, const Component& owner);
+    // It keeps a reference to the values, so they must outlive it.
+    JsonValues(nlohmann::json&& values, std::string where) = delete;
+    JsonValues(nlohmann::json&& values, const Component& owner) = delete;
 
     // A finite number that fits a float.
     bool Float(std::string_view key, float& out) const;

@@ -134,7 +134,8 @@ TEST_F(JsonValuesTest, EnumsByNameOrIndex) {
                });
     world.log().ClearCaptured();
     int out = 0;
-    JsonValues(Values("\"Tiled\""), "test").Enum("k", out, {"Simple", "Sliced"});
+    nlohmann::json values = Values("\"Tiled\"");
+    JsonValues(values, "test").Enum("k", out, {"Simple", "Sliced"});
     EXPECT_TRUE(world.log().CapturedContains("one of Simple, Sliced"));
 }
 
@@ -152,7 +153,8 @@ TEST_F(JsonValuesTest, LayerMasksByNumberOrNames) {
                3, [&](const JsonValues& v, int& out) { return v.LayerMask("k", out, layers); });
     // A list with a bad entry defines none of its names.
     int out = 3;
-    JsonValues(Values("[\"Brand new\", 4]"), "test").LayerMask("k", out, layers);
+    nlohmann::json values = Values("[\"Brand new\", 4]");
+    JsonValues(values, "test").LayerMask("k", out, layers);
     EXPECT_EQ(out, 3);
     EXPECT_EQ(layers.NameToLayer("Brand new"), -1);
 }
