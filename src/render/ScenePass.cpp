@@ -28,7 +28,9 @@ LightParams LightParams::From(const SceneLight& light) {
 ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
     for (int mode = 0; mode < 4; ++mode) {
         std::string head = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n";
-        std::string vertex = head + shaders::kMeshVertexBody;
+        const bool shapes = mode == kLit || mode == kFlat;
+        std::string vertex =
+            head + (shapes ? shaders::kInstancedVertexBody : shaders::kMeshVertexBody);
         std::string fragment = head + shaders::kMeshFragmentBody;
         Program& p = programs_[mode];
         p.program = GlProgram(vertex.c_str(), fragment.c_str(), "mesh shader");
@@ -43,38 +45,90 @@ ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
     }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
-    for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+    for (GLuint a : {0, 2, 3}) glEnableVertexAttribArray(a);
+    glGenVertexArrays(1, &instancedVao_);
+    glBindVertexArray(instancedVao_);
+    for (GLuint a = 0; a < 9; ++a) glEnableVertexAttribArray(a);
+    // Corners 0 to 2 come from the mesh, the rest once per instance.
+    for (GLuint a = 3; a < 9; ++a) glVertexAttribDivisor(a, 1);
     glBindVertexArray(0);
 }
 
 ScenePass::~ScenePass() {
     glDeleteVertexArrays(1, &vao_);
+    glDeleteVertexArrays(1, &instancedVao_);
 }
 
-void ScenePass::Draw(const MeshBatch& batch, Mode mode, const ViewParams& view,
-                     const LightParams& light) {
+bool ScenePass::Use(Mode mode, const ViewParams& view, const LightParams& light) {
     const Program& p = programs_[mode];
-    if (batch.empty() || !p.program.valid()) return;
+    if (!p.program.valid()) return false;
     p.program.Use();
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
     glUniform3fv(p.toLight, 1, glm::value_ptr(light.toLight));
     glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
     glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
+    return true;
+}
+
+void ScenePass::Draw(const MeshBatch& batch, Mode mode, const ViewParams& view,
+                     const LightParams& light) {
+    if (batch.empty() || !Use(mode, view, light)) return;
     glBindVertexArray(vao_);
     buffers_.Upload(batch.vertices().data(), batch.vertices().size() * sizeof(BakedVertex));
     const auto stride = static_cast<GLsizei>(sizeof(BakedVertex));
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(BakedVertex, x)));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(BakedVertex, nx)));
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(BakedVertex, r)));
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(BakedVertex, emission)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(BakedVertex, u)));
     buffers_.UploadIndices(batch.indices().data(), batch.indices().size() * sizeof(uint32_t));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices().size()), GL_UNSIGNED_INT,
                    nullptr);
     ++drawCalls_;
+    glBindVertexArray(0);
+}
+
+namespace {
+const void* At(size_t offset) {
+    return reinterpret_cast<const void*>(offset);
+}
+}  // namespace
+
+void ScenePass::Draw(const InstanceBatch& batch, Mode mode, const ViewParams& view,
+                     const LightParams& light) {
+    if (batch.empty() || !Use(mode, view, light)) return;
+    glBindVertexArray(instancedVao_);
+    const unsigned instances =
+        buffers_.Upload(batch.instances().data(), batch.instances().size() * sizeof(MeshInstance));
+    const auto corner = static_cast<GLsizei>(sizeof(MeshVertex));
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (const InstanceRun& run : batch.runs()) {
+        const GpuMesh& mesh = gpuMeshes_.Get(*run.mesh);
+        if (mesh.indexCount == 0) continue;
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, corner, At(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, corner, At(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, corner,
+                              At(offsetof(MeshVertex, outlineNormal)));
+        glBindBuffer(GL_ARRAY_BUFFER, instances);
+        // No base instance in WebGL 2: each run's attributes start at its first instance.
+        const size_t base = run.first * sizeof(MeshInstance);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  At(base + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
+        glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              At(base + offsetof(MeshInstance, r)));
+        glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride,
+                              At(base + offsetof(MeshInstance, emission)));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        // A mirrored placement shows its outside with the other winding.
+        glFrontFace(run.mirrored ? GL_CCW : GL_CW);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(run.count));
+        ++drawCalls_;
+    }
+    glFrontFace(GL_CW);
     glBindVertexArray(0);
 }
 
@@ -106,50 +160,51 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    // Nearest first, so that hidden surfaces fail the depth test before they are shaded.
+    // Nearest first, so that hidden surfaces fail the depth test before they are shaded; each
+    // mesh's draw then comes in the order of its nearest shape.
     std::stable_sort(opaque_.begin(), opaque_.end(),
                      [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
-    Viewer viewer{view.eye, view.forward, view.orthographic, false};
-    batch_.Clear();
+    instances_.Clear();
     for (const Entry& e : opaque_) {
         const MeshItem& m = *e.item;
-        batch_.Add(meshes_.Get(world, m.mesh, m.asset, e.detail), m.model, m.color, m.emission,
-                   m.unlit, 0, &viewer);
+        instances_.Add(meshes_.Get(world, m.mesh, m.asset, e.detail), m.model, m.color, m.emission,
+                       m.unlit);
     }
-    Draw(batch_, kLit, view, light);
+    instances_.GroupByMesh();
+    Draw(instances_, kLit, view, light);
 
     if (outlines) {
         // The inflated hull's back faces show only where they stick out round the shape.
-        Viewer hull = viewer;
-        hull.keepBack = true;
-        batch_.Clear();
+        instances_.Clear();
         for (const auto* list : {&opaque_, &transparent_})
             for (const Entry& e : *list) {
                 const MeshItem& m = *e.item;
                 if (m.outlineWidth <= 0 || m.outlineColor.a <= 0) continue;
                 // One level finer: a coarse hull shows its corners.
                 int detail = std::max(0, e.detail - 1);
-                batch_.Add(meshes_.Get(world, m.mesh, m.asset, detail), m.model, m.outlineColor, 0,
-                           true, m.outlineWidth, &hull);
+                instances_.Add(meshes_.Get(world, m.mesh, m.asset, detail), m.model, m.outlineColor,
+                               0, true, m.outlineWidth);
             }
+        instances_.GroupByMesh();
         glCullFace(GL_FRONT);
-        Draw(batch_, kFlat, view, light);
+        Draw(instances_, kFlat, view, light);
         glCullFace(GL_BACK);
     }
 
     if (!transparent_.empty()) {
+        // Farthest first, and in that order across meshes too: blending is not commutative.
         std::stable_sort(transparent_.begin(), transparent_.end(),
                          [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
-        batch_.Clear();
+        instances_.Clear();
         for (const Entry& e : transparent_) {
             const MeshItem& m = *e.item;
-            batch_.Add(meshes_.Get(world, m.mesh, m.asset, e.detail), m.model, m.color, m.emission,
-                       m.unlit, 0, &viewer);
+            instances_.Add(meshes_.Get(world, m.mesh, m.asset, e.detail), m.model, m.color,
+                           m.emission, m.unlit);
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        Draw(batch_, kLit, view, light);
+        Draw(instances_, kLit, view, light);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -6,7 +6,9 @@
 #include "engine/Math.h"
 #include "render/BufferRing.h"
 #include "render/GlProgram.h"
+#include "render/InstanceBatch.h"
 #include "render/MeshBatch.h"
+#include "render/MeshBuffers.h"
 #include "render/MeshLibrary.h"
 #include "render/SceneCollector.h"
 
@@ -34,7 +36,8 @@ struct ViewParams {
 };
 
 // Draws the 3D part of the scene for one view: opaque shapes, outlines, blob shadows,
-// transparent shapes back to front, particles; each of these one batched draw call.
+// transparent shapes back to front, particles. Shapes are instances of meshes kept on the GPU,
+// one draw call per mesh; shadows and particles are one batched draw call each.
 class ScenePass {
   public:
     explicit ScenePass(MeshLibrary& meshes);
@@ -66,18 +69,23 @@ class ScenePass {
         int detail;
         float depth;
     };
-    void Draw(const MeshBatch& batch, Mode mode, const ViewParams& view, const LightParams& light);
-
     struct Program {
         GlProgram program;
         int viewProj = -1, toLight = -1, lightColor = -1, ambient = -1;
     };
+    // Uses the mode's program with the view and light; false when it did not build.
+    bool Use(Mode mode, const ViewParams& view, const LightParams& light);
+    void Draw(const MeshBatch& batch, Mode mode, const ViewParams& view, const LightParams& light);
+    void Draw(const InstanceBatch& batch, Mode mode, const ViewParams& view,
+              const LightParams& light);
 
     MeshLibrary& meshes_;
+    MeshBuffers gpuMeshes_;
     Program programs_[4];
-    unsigned vao_ = 0;
+    unsigned vao_ = 0, instancedVao_ = 0;
     BufferRing buffers_;
     MeshBatch batch_;
+    InstanceBatch instances_;
     std::vector<Entry> opaque_, transparent_;
     std::vector<const ShadowItem*> distinct_;
     std::string error_;

@@ -4,11 +4,32 @@ namespace render::shaders {
 
 // Every fragment shader writes premultiplied colour; blending is ONE, ONE_MINUS_SRC_ALPHA.
 
+// Blob shadows and particles, whose corners are made on the CPU every frame.
 const char* const kMeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aParams;  // emission, unlit, disc u, disc v
+layout(location = 3) in vec2 aDisc;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vDisc;
+void main() {
+    vColor = aColor;
+    vDisc = aDisc;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+// Shapes: each mesh stays in its own buffer and every shape is an instance of it.
+const char* const kInstancedVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aOutlineNormal;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec3 aParams;  // emission, unlit, outline inflate
 uniform mat4 uViewProj;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -16,21 +37,33 @@ uniform vec3 uAmbient;
 out vec4 vColor;
 out vec2 vDisc;
 void main() {
+    mat3 m = mat3(aModel0.xyz, aModel1.xyz, aModel2.xyz);
+    // The cofactors are the inverse transpose times the determinant, whose sign turns the
+    // normals of a mirrored placement back out.
+    mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float side = dot(m[0], cof[0]) < 0.0 ? -1.0 : 1.0;
+    vec3 p = m * aPosition + aModel3.xyz;
     vec3 c = aColor.rgb;
-#if MODE == 0
+#if MODE == 1
+    vec3 o = cof * aOutlineNormal;
+    float ol = length(o);
+    if (aParams.z > 0.0 && ol > 0.0) p += o * (side * aParams.z / ol);
+#else
     // Lit per corner: the shapes are small and low-poly, and a software rasteriser pays for
     // every instruction per pixel. A sky-to-ground tint on the ambient keeps the shaded sides
     // from going flat; the sun adds at most 0.6 of the colour, so lit tops stay near it.
     if (aParams.y < 0.5) {
-        vec3 n = normalize(aNormal);
+        vec3 n = cof * aNormal;
+        float len = length(n);
+        n = len > 0.0 ? n * (side / len) : vec3(0.0, 1.0, 0.0);
         float d = max(dot(n, uToLight), 0.0);
         vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
         c = c * (ambient + 0.6 * uLightColor * d) + c * aParams.x;
     }
 #endif
     vColor = vec4(c, aColor.a);
-    vDisc = aParams.zw;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
+    vDisc = vec2(0.0);
+    gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 

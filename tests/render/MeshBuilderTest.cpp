@@ -3,7 +3,6 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "render/MeshBatch.h"
 #include "render/MeshBuilder.h"
 #include "render/MeshLibrary.h"
 
@@ -111,43 +110,6 @@ TEST(MeshBuilder, BrokenMeshAssetsAreRefusedWithAReason) {
         EXPECT_FALSE(render::MeshFromJson(nlohmann::json::parse(text), m, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
     }
-}
-
-// Baking puts shapes in the world; a mirrored placement must still show its outside.
-TEST(MeshBatch, MirroredPlacementKeepsTrianglesFacingOutwards) {
-    render::MeshData box = render::MakeBox();
-    engine::Mat4 mirror = glm::scale(engine::Mat4(1), Vec3(-2, 1, 1));
-    mirror[3] = engine::Vec4(10, 0, 0, 1);
-    render::MeshBatch batch;
-    batch.Add(box, mirror, engine::Color::White(), 0, false);
-    const auto& v = batch.vertices();
-    const auto& idx = batch.indices();
-    ASSERT_EQ(idx.size(), box.indices.size());
-    for (size_t i = 0; i < idx.size(); i += 3) {
-        Vec3 a(v[idx[i]].x, v[idx[i]].y, v[idx[i]].z),
-            b(v[idx[i + 1]].x, v[idx[i + 1]].y, v[idx[i + 1]].z),
-            c(v[idx[i + 2]].x, v[idx[i + 2]].y, v[idx[i + 2]].z);
-        Vec3 out = (a + b + c) / 3.f - Vec3(10, 0, 0);
-        EXPECT_GT(glm::dot(glm::cross(b - a, c - a), out), 0.f) << "triangle " << i / 3;
-        Vec3 n(v[idx[i]].nx, v[idx[i]].ny, v[idx[i]].nz);
-        EXPECT_GT(glm::dot(n, out), 0.f) << "normal of triangle " << i / 3;
-    }
-}
-
-TEST(MeshBatch, OutlineHullIsPushedOutByItsWidthInWorldUnits) {
-    render::MeshData sphere = render::MakeSphere();
-    engine::Mat4 big = glm::scale(engine::Mat4(1), Vec3(4));
-    render::MeshBatch batch;
-    batch.Add(sphere, big, engine::Color::White(), 0, true, 0.25f);
-    for (const auto& v : batch.vertices())
-        EXPECT_NEAR(glm::length(Vec3(v.x, v.y, v.z)), 2.25f, 1e-3f);
-}
-
-TEST(MeshBatch, ShapesSquashedFlatAreLeftOut) {
-    render::MeshBatch batch;
-    batch.Add(render::MakeBox(), glm::scale(engine::Mat4(1), Vec3(1, 0, 1)), engine::Color::White(),
-              0, false);
-    EXPECT_TRUE(batch.empty());
 }
 
 }  // namespace
