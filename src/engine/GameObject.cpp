@@ -8,7 +8,10 @@
 namespace engine {
 
 GameObject::GameObject(World* world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(this) {}
+    : world_(world),
+      name_(std::move(name)),
+      transform_(this),
+      componentsStamp_(world->NextStamp()) {}
 
 GameObject::~GameObject() = default;
 
@@ -62,7 +65,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
-    lookups_.clear();
+    ComponentsChanged();
     world_->Register(c);
     if (world_->AwakeSuspended() || !activeInHierarchy()) return;
     c->awoken_ = true;
@@ -178,8 +181,13 @@ std::string GameObject::Path() const {
     return parent_ ? parent_->Path() + "/" + name_ : name_;
 }
 
-void GameObject::RemoveDestroyedComponents() {
+void GameObject::ComponentsChanged() {
     lookups_.clear();
+    componentsStamp_ = world_->NextStamp();
+}
+
+void GameObject::RemoveDestroyedComponents() {
+    ComponentsChanged();
     std::erase_if(components_, [](const auto& c) { return c->destroyed_; });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -99,6 +100,9 @@ class GameObject {
         for (GameObject* child : children_) child->GetComponentsInChildren(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added or destroyed, and no two objects of a world ever
+    // share one: what a reader learnt of an object's components holds while this stays.
+    uint64_t componentsStamp() const { return componentsStamp_; }
 
     bool destroyed() const { return destroyed_; }
     Lifetime& lifetime() { return lifetime_; }
@@ -112,7 +116,7 @@ class GameObject {
     // Delivers Awake/OnEnable or OnDisable after the hierarchy's activity changed.
     void PropagateActive(bool nowActive);
     void RemoveDestroyedComponents();
-    void ForgetLookups() { lookups_.clear(); }
+    void ComponentsChanged();
     // Recomputes the cached activeInHierarchy of this subtree after active_ or parent_ changed.
     void RefreshHierarchyActive();
 
@@ -132,6 +136,7 @@ class GameObject {
         void* found;  // the T* answered, or null
     };
     mutable std::vector<Lookup> lookups_;
+    uint64_t componentsStamp_;
     Lifetime lifetime_;
 };
 

@@ -161,7 +161,7 @@ void World::DestroyComponentNow(Component* c) {
     }
     bool wasDestroyed = c->destroyed_;
     c->destroyed_ = true;
-    c->owner_->ForgetLookups();
+    c->owner_->ComponentsChanged();
     if (c->awoken_ && !wasDestroyed) c->Invoke(Component::Call::OnDestroy);
     c->lifetime_.End();
     Unlist(c);

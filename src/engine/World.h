@@ -124,6 +124,8 @@ class World {
 
     // Internal: called by GameObject and Component.
     void Register(Component* component);
+    // A number never handed out before in this world.
+    uint64_t NextStamp() { return ++stamps_; }
     void SetRoot(GameObject* object, bool isRoot);
 
   private:
@@ -162,6 +164,7 @@ class World {
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     int suspendAwake_ = 0;
+    uint64_t stamps_ = 0;
     bool startOverRequested_ = false;  // while a template is being built
 
     struct Hook {

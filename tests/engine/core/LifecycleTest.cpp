@@ -135,6 +135,24 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_EQ(world.Find("p"), o);
 }
 
+// Readers that keep what they learnt of an object's components rely on the stamp moving with
+// every change, and on a new object (maybe at a freed address) never matching an old one.
+TEST_F(LifecycleTest, ComponentsStampMovesWithEveryChangeAndIsNeverShared) {
+    GameObject* o = world.CreateObject("o");
+    std::vector<uint64_t> seen = {o->componentsStamp()};
+    Probe* p = o->AddComponent<Probe>();
+    seen.push_back(o->componentsStamp());
+    world.Frame(0.1f);
+    EXPECT_EQ(o->componentsStamp(), seen.back()) << "a frame alone changes nothing";
+    world.Destroy(p);
+    world.Frame(0.1f);
+    seen.push_back(o->componentsStamp());
+    world.Destroy(o);
+    world.Frame(0.1f);
+    seen.push_back(world.CreateObject("o")->componentsStamp());
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_GT(seen[i], seen[i - 1]) << i;
+}
+
 TEST_F(LifecycleTest, FocusReachesActiveComponents) {
     MakeProbe(world, "on");
     Probe* off = MakeProbe(world, "off");
