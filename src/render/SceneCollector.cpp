@@ -92,6 +92,7 @@ void SceneCollector::Collect(engine::World& world, SceneDrawList& out) {
     out.Clear();
     world_ = &world;
     time_ = static_cast<float>(std::fmod(world.time().timeAsDouble(), 1000.0));
+    Prune();
     Context root;
     for (engine::GameObject* o : world.Roots())
         if (o && !o->destroyed()) Visit(*o, root, out);
@@ -101,6 +102,7 @@ void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root
                                   const Mat4& parentWorld, std::vector<MeshItem>& out) {
     world_ = &world;
     time_ = static_cast<float>(std::fmod(world.time().timeAsDouble(), 1000.0));
+    Prune();
     scratch_.Clear();
     Context ctx;
     ctx.world = ctx.rest = parentWorld;
@@ -109,40 +111,102 @@ void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root
     out.swap(scratch_.meshes);
 }
 
+void SceneCollector::Prune() {
+    constexpr int kKeepFrames = 120;
+    if (++frame_ % kKeepFrames != 0) return;
+    std::erase_if(
+        kinds_, [this](const auto& entry) { return frame_ - entry.second.lastSeen > kKeepFrames; });
+}
+
+SceneCollector::Kinds& SceneCollector::KindsOf(engine::GameObject& object) {
+    Kinds& k = kinds_[&object];
+    k.lastSeen = frame_;
+    if (k.stamp == object.componentsStamp()) return k;
+    k.stamp = object.componentsStamp();
+    k.parts.clear();
+    k.rect = object.GetComponent<engine::RectTransform>() != nullptr;
+    k.materialName.clear();
+    k.material = nullptr;
+    for (const auto& c : object.components()) {
+        engine::Component* comp = c.get();
+        if (comp->destroyed()) continue;
+        if (dynamic_cast<engine::Canvas*>(comp))
+            k.parts.push_back({Kind::Canvas, comp});
+        else if (dynamic_cast<engine::Animator*>(comp))
+            k.parts.push_back({Kind::Animator, comp});
+        else if (dynamic_cast<engine::MeshRenderer*>(comp))
+            k.parts.push_back({Kind::Shape, comp});
+        else if (dynamic_cast<engine::ParticleEffect*>(comp))
+            k.parts.push_back({Kind::Particles, comp});
+        else if (dynamic_cast<engine::Outline*>(comp))
+            k.parts.push_back({Kind::Outline, comp});
+        else if (dynamic_cast<engine::Light*>(comp))
+            k.parts.push_back({Kind::Light, comp});
+        else if (dynamic_cast<engine::Graphic*>(comp))
+            k.parts.push_back({Kind::Graphic, comp});
+    }
+    return k;
+}
+
+SceneCollector::Found SceneCollector::Enabled(const Kinds& kinds) {
+    Found f;
+    for (const Part& p : kinds.parts) {
+        engine::Component* c = p.component;
+        if (c->destroyed() || !c->enabled()) continue;
+        switch (p.kind) {
+            case Kind::Canvas:
+                f.canvas = static_cast<engine::Canvas*>(c);
+                break;
+            case Kind::Animator:
+                f.animator = static_cast<const engine::Animator*>(c);
+                break;
+            case Kind::Shape:
+                if (!f.renderer) f.renderer = static_cast<const engine::MeshRenderer*>(c);
+                break;
+            case Kind::Particles:
+                f.particles = static_cast<const engine::ParticleEffect*>(c);
+                break;
+            case Kind::Outline:
+                f.outline = static_cast<const engine::Outline*>(c);
+                break;
+            case Kind::Light:
+                if (!f.light) f.light = static_cast<const engine::Light*>(c);
+                break;
+            case Kind::Graphic:
+                if (!f.graphic) f.graphic = static_cast<const engine::Graphic*>(c);
+                break;
+        }
+    }
+    return f;
+}
+
+const Material* SceneCollector::MaterialFor(Kinds& kinds, const std::string& name) {
+    if (name != kinds.materialName) {
+        kinds.materialName = name;
+        kinds.material = materials_.Find(*world_, name);
+    }
+    return kinds.material;
+}
+
 void SceneCollector::Visit(engine::GameObject& object, const Context& parent, SceneDrawList& out) {
     if (!object.activeSelf() || object.destroyed()) return;
     Context ctx = parent;
     const int layer = object.layer();
-
-    engine::Canvas* canvas = nullptr;
-    const engine::Animator* animator = nullptr;
-    const engine::MeshRenderer* renderer = nullptr;
-    const engine::ParticleEffect* particles = nullptr;
-    const engine::Graphic* graphic = nullptr;
-    for (const auto& c : object.components()) {
-        engine::Component* comp = c.get();
-        if (comp->destroyed() || !comp->enabled()) continue;
-        if (auto* cv = dynamic_cast<engine::Canvas*>(comp))
-            canvas = cv;
-        else if (auto* a = dynamic_cast<engine::Animator*>(comp))
-            animator = a;
-        else if (auto* m = dynamic_cast<engine::MeshRenderer*>(comp))
-            renderer = renderer ? renderer : m;
-        else if (auto* p = dynamic_cast<engine::ParticleEffect*>(comp))
-            particles = p;
-        else if (auto* ol = dynamic_cast<engine::Outline*>(comp))
-            ctx.outline = ol;
-        else if (auto* light = dynamic_cast<engine::Light*>(comp)) {
-            if (!out.hasLight && !ctx.modelOnly) {
-                Vec3 f = object.transform().forward();
-                out.light.direction = glm::length(f) > 0 ? glm::normalize(f) : out.light.direction;
-                out.light.color = light->color;
-                out.light.intensity = light->intensity;
-                out.light.ambient = light->ambient;
-                out.hasLight = true;
-            }
-        } else if (auto* g = dynamic_cast<engine::Graphic*>(comp))
-            graphic = graphic ? graphic : g;
+    Kinds& kinds = KindsOf(object);
+    const Found found = Enabled(kinds);
+    engine::Canvas* canvas = found.canvas;
+    const engine::Animator* animator = found.animator;
+    const engine::MeshRenderer* renderer = found.renderer;
+    const engine::ParticleEffect* particles = found.particles;
+    const engine::Graphic* graphic = found.graphic;
+    if (found.outline) ctx.outline = found.outline;
+    if (const engine::Light* light = found.light; light && !out.hasLight && !ctx.modelOnly) {
+        Vec3 f = object.transform().forward();
+        out.light.direction = glm::length(f) > 0 ? glm::normalize(f) : out.light.direction;
+        out.light.color = light->color;
+        out.light.intensity = light->intensity;
+        out.light.ambient = light->ambient;
+        out.hasLight = true;
     }
 
     if (canvas && !ctx.inWorldCanvas && !ctx.modelOnly) {
@@ -157,8 +221,7 @@ void SceneCollector::Visit(engine::GameObject& object, const Context& parent, Sc
     ctx.world = parent.world * local;
     float alpha = 1;
     if (animator) {
-        bool ui = object.GetComponent<engine::RectTransform>() != nullptr;
-        MotionPose pose = PoseFor(*animator, time_, PhaseOf(&object), ui);
+        MotionPose pose = PoseFor(*animator, time_, PhaseOf(&object), kinds.rect);
         ctx.world = ctx.world * PoseMatrix(pose);
         alpha = pose.alpha;
     }
@@ -186,7 +249,7 @@ void SceneCollector::Visit(engine::GameObject& object, const Context& parent, Sc
             item.color = renderer->color();
             item.emission = renderer->emission();
             if (!renderer->material().empty()) {
-                if (const Material* m = materials_.Find(*world_, renderer->material())) {
+                if (const Material* m = MaterialFor(kinds, renderer->material())) {
                     item.color = m->color;
                     if (m->hasEmission) item.emission = m->emission;
                 }

@@ -1,17 +1,23 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/graphics/MeshRenderer.h"
 
 namespace engine {
+class Animator;
 class Canvas;
+class Component;
 class GameObject;
+class Graphic;
 class Outline;
+class ParticleEffect;
 class World;
 }  // namespace engine
 
@@ -109,6 +115,37 @@ class SceneCollector {
                       const engine::Mat4& parentWorld, std::vector<MeshItem>& out);
 
   private:
+    // What the renderer reads of an object's components, in their order, found by casting once
+    // and kept until the object's components change.
+    enum class Kind : uint8_t { Canvas, Animator, Shape, Particles, Outline, Light, Graphic };
+    struct Part {
+        Kind kind;
+        engine::Component* component;
+    };
+    struct Kinds {
+        uint64_t stamp = 0;
+        int lastSeen = 0;
+        bool rect = false;  // an interface element
+        std::vector<Part> parts;
+        // The material last looked up for the object's shape, by name.
+        std::string materialName;
+        const Material* material = nullptr;
+    };
+    struct Found {
+        engine::Canvas* canvas = nullptr;
+        const engine::Animator* animator = nullptr;
+        const engine::MeshRenderer* renderer = nullptr;
+        const engine::ParticleEffect* particles = nullptr;
+        const engine::Outline* outline = nullptr;
+        const engine::Light* light = nullptr;
+        const engine::Graphic* graphic = nullptr;
+    };
+    Kinds& KindsOf(engine::GameObject& object);
+    // The enabled parts the renderer uses: the first shape and graphic, the last of the rest.
+    static Found Enabled(const Kinds& kinds);
+    const Material* MaterialFor(Kinds& kinds, const std::string& name);
+    // Forgets objects not seen for a while (most of them destroyed).
+    void Prune();
     struct Context {
         engine::Mat4 world{1};  // posed: of the parent while visiting, then of the object
         engine::Mat4 rest{1};   // the same without poses
@@ -120,7 +157,9 @@ class SceneCollector {
 
     engine::World* world_ = nullptr;
     float time_ = 0;
+    int frame_ = 0;
     MaterialLibrary materials_;
+    std::unordered_map<const engine::GameObject*, Kinds> kinds_;
     SceneDrawList scratch_;
 };
 

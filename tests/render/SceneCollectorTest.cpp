@@ -128,6 +128,46 @@ TEST_F(CollectorTest, AMissingMaterialIsLoggedOnceAndKeepsTheShapesColour) {
     EXPECT_EQ(lines, 1);
 }
 
+// What the collector learnt of an object is kept between frames; every change to the object's
+// components must still show in the next frame.
+TEST_F(CollectorTest, ChangesToAnObjectsComponentsShowInTheNextFrame) {
+    auto* o = Build(R"({"name": "o"})");
+    Collect();
+    EXPECT_TRUE(list.meshes.empty());
+
+    auto* shape = o->AddComponent<engine::MeshRenderer>();
+    Collect();
+    ASSERT_EQ(list.meshes.size(), 1u);
+    EXPECT_EQ(list.meshes[0].outlineWidth, 0.f);
+
+    auto* outline = o->AddComponent<engine::Outline>();
+    outline->width = 0.2f;
+    Collect();
+    ASSERT_EQ(list.meshes.size(), 1u);
+    EXPECT_FLOAT_EQ(list.meshes[0].outlineWidth, 0.2f);
+
+    shape->SetEnabled(false);
+    Collect();
+    EXPECT_TRUE(list.meshes.empty());
+    shape->SetEnabled(true);
+
+    world.log().StartCapture();
+    shape->SetMaterial("first");
+    Collect();
+    shape->SetMaterial("second");
+    Collect();
+    Collect();
+    int lines = 0;
+    for (const auto& l : world.log().Captured())
+        if (l.text.find("material") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 2) << "each new name looked up once";
+
+    world.Destroy(shape);
+    world.Frame(0);
+    Collect();
+    EXPECT_TRUE(list.meshes.empty());
+}
+
 TEST_F(CollectorTest, ModelsInInterfaceElementsAreCollectedOnTheirOwn) {
     auto* ui = Build(R"({"name": "Overlay", "components": [{"type": "Canvas"}], "children": [
         {"name": "model", "position": [0, 0, 0], "children": [
