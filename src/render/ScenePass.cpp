@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "render/Shaders.h"
+#include "render/ViewVolume.h"
 
 namespace render {
 
@@ -138,6 +139,7 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
     opaque_.clear();
     transparent_.clear();
     bool outlines = false;
+    const ViewVolume volume(view.viewProj);
     for (const MeshItem* m : items) {
         glm::mat3 linear(m->model);
         float det = glm::determinant(linear);
@@ -147,9 +149,12 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         float pixels = size * view.pixelsPerUnit;
         if (!view.orthographic) pixels /= std::max(depth, 0.05f);
-        Entry e{m, MeshLibrary::DetailFor(pixels), depth};
-        (m->transparent ? transparent_ : opaque_).push_back(e);
-        outlines = outlines || (m->outlineWidth > 0 && m->outlineColor.a > 0);
+        const int detail = MeshLibrary::DetailFor(pixels);
+        const bool outlined = m->outlineWidth > 0 && m->outlineColor.a > 0;
+        const MeshData& mesh = meshes_.Get(world, m->mesh, m->asset, detail);
+        if (!volume.MaySee(mesh, m->model, outlined ? m->outlineWidth : 0)) continue;
+        (m->transparent ? transparent_ : opaque_).push_back({m, &mesh, detail, depth});
+        outlines = outlines || outlined;
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -198,8 +203,7 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
         instances_.Clear();
         for (const Entry& e : transparent_) {
             const MeshItem& m = *e.item;
-            instances_.Add(meshes_.Get(world, m.mesh, m.asset, e.detail), m.model, m.color,
-                           m.emission, m.unlit);
+            instances_.Add(*e.mesh, m.model, m.color, m.emission, m.unlit);
         }
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

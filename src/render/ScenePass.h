@@ -66,6 +66,7 @@ class ScenePass {
     enum Mode { kLit = 0, kFlat = 1, kBlob = 2, kParticle = 3 };
     struct Entry {
         const MeshItem* item;
+        const MeshData* mesh;
         int detail;
         float depth;
     };
