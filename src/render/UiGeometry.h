@@ -35,6 +35,7 @@ struct ImageShape {
     bool preserveAspect = false;
     // Element units per sprite pixel for the nine-slice borders.
     float borderScale = 1;
+    bool operator==(const ImageShape&) const = default;
 };
 
 // Triangles of an image: its sprite stretched or nine-sliced over the rectangle, cut to the

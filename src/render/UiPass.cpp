@@ -279,7 +279,7 @@ void UiPass::AddGraphic(engine::Graphic& g, const Mat4& toWorld, float alpha, Sp
         shape.fillAmount = image->fillAmount();
         shape.fillClockwise = image->fillClockwise();
         shape.preserveAspect = image->preserveAspect();
-        AppendImage(vertices_, toWorld, shape);
+        AddImage(g, toWorld, shape);
     } else if (auto* text = dynamic_cast<engine::Text*>(&g)) {
         if (text->text().empty()) return;
         TextStyle style;
@@ -288,12 +288,26 @@ void UiPass::AddGraphic(engine::Graphic& g, const Mat4& toWorld, float alpha, Sp
         style.alignment = text->alignment();
         style.wrap = text->wrap() && !loose;
         style.shrinkToFit = text->shrinkToFit() && !loose;
-        AddText(engine::ShownText(*world_, *text), style, rect, toWorld, color);
+        AddText(engine::ShownText(*world_, *text), style, rect, toWorld, color, &g);
     }
 }
 
+void UiPass::AddImage(const engine::Graphic& owner, const Mat4& toWorld, const ImageShape& shape) {
+    Made& made = made_[&owner];
+    made.lastUsed = frame_;
+    if (made.text || made.toWorld != toWorld || !(made.shape == shape) || made.vertices.empty()) {
+        made.text = nullptr;
+        made.shape = shape;
+        made.toWorld = toWorld;
+        made.vertices.clear();
+        AppendImage(made.vertices, toWorld, shape);
+    }
+    vertices_.insert(vertices_.end(), made.vertices.begin(), made.vertices.end());
+}
+
 void UiPass::AddText(const std::string& text, const TextStyle& style, const engine::UiRect& rect,
-                     const Mat4& toWorld, const engine::Color& color) {
+                     const Mat4& toWorld, const engine::Color& color,
+                     const engine::Graphic* owner) {
     keyScratch_.assign(text);
     keyScratch_.push_back('\0');
     AppendKeyBytes(keyScratch_, &style.fontSize, sizeof(style.fontSize));
@@ -307,7 +321,22 @@ void UiPass::AddText(const std::string& text, const TextStyle& style, const engi
         LayoutTextToFit(font_, DecodeUtf8(text), style, rect, it->second.layout);
     }
     it->second.lastUsed = frame_;
-    AppendGlyphs(vertices_, toWorld, it->second.layout.quads, color);
+    if (!owner) {
+        AppendGlyphs(vertices_, toWorld, it->second.layout.quads, color);
+        return;
+    }
+    Made& made = made_[owner];
+    made.lastUsed = frame_;
+    if (made.text != &it->second || made.textsForgotten != textsForgotten_ ||
+        made.toWorld != toWorld || made.color != color) {
+        made.text = &it->second;
+        made.textsForgotten = textsForgotten_;
+        made.toWorld = toWorld;
+        made.color = color;
+        made.vertices.clear();
+        AppendGlyphs(made.vertices, toWorld, it->second.layout.quads, color);
+    }
+    vertices_.insert(vertices_.end(), made.vertices.begin(), made.vertices.end());
 }
 
 bool UiPass::DrawModel(engine::GameObject& object, const Mat4& hostWorld,
@@ -422,14 +451,16 @@ void UiPass::DrawAdvert(const AdvertOverlay& ad, int width, int height) {
 }
 
 void UiPass::EndFrame() {
+    constexpr int kKeepFrames = 120;
     ++frame_;
-    if (frame_ % 120 != 0) return;
-    for (auto it = textCache_.begin(); it != textCache_.end();) {
-        if (frame_ - it->second.lastUsed > 120)
-            it = textCache_.erase(it);
-        else
-            ++it;
-    }
+    if (frame_ % kKeepFrames != 0) return;
+    const size_t texts = textCache_.size();
+    std::erase_if(textCache_,
+                  [this](const auto& t) { return frame_ - t.second.lastUsed > kKeepFrames; });
+    // A layout made later may take a dropped one's address.
+    if (textCache_.size() != texts) ++textsForgotten_;
+    std::erase_if(made_,
+                  [this](const auto& m) { return frame_ - m.second.lastUsed > kKeepFrames; });
 }
 
 }  // namespace render

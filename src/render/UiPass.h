@@ -75,8 +75,13 @@ class UiPass {
     // loose: outside any canvas, where texts run on in one line.
     void AddGraphic(engine::Graphic& graphic, const engine::Mat4& toWorld, float alpha, Space space,
                     bool loose = false);
+    // owner, when given, keeps the triangles until the text, its place or colour changes.
     void AddText(const std::string& text, const TextStyle& style, const engine::UiRect& rect,
-                 const engine::Mat4& toWorld, const engine::Color& color);
+                 const engine::Mat4& toWorld, const engine::Color& color,
+                 const engine::Graphic* owner = nullptr);
+    // The image's triangles, kept per graphic until its shape or place changes.
+    void AddImage(const engine::Graphic& owner, const engine::Mat4& toWorld,
+                  const ImageShape& shape);
     bool DrawModel(engine::GameObject& object, const engine::Mat4& hostWorld,
                    const engine::UiRect& hostRect);
     void SetClip(bool on, const engine::UiRect& clip);
@@ -108,6 +113,20 @@ class UiPass {
         int lastUsed = 0;
     };
     std::unordered_map<std::string, CachedText> textCache_;
+    int textsForgotten_ = 0;  // counts the times text layouts were dropped
+    // The triangles each graphic gave last, and what they were made from: most elements keep
+    // their place and look from one frame to the next. Keyed by address only; the inputs are
+    // compared in full, so a new graphic at an old address is never shown the old triangles.
+    struct Made {
+        ImageShape shape;
+        const CachedText* text = nullptr;
+        int textsForgotten = 0;
+        engine::Color color;
+        engine::Mat4 toWorld{1};
+        std::vector<UiVertex> vertices;
+        int lastUsed = 0;
+    };
+    std::unordered_map<const engine::Graphic*, Made> made_;
     int frame_ = 0;
     std::string keyScratch_;
     std::vector<MeshItem> modelItems_;
