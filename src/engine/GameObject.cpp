@@ -105,6 +105,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     else
         world_->SetRoot(this, true);
     RefreshHierarchyActive();
+    transform_.Touch();
     if (worldPositionStays) {
         transform_.SetPosition(position);
         transform_.SetRotation(rotation);

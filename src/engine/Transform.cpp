@@ -1,14 +1,52 @@
 #include "engine/Transform.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 
 namespace engine {
 
 Transform* Transform::parent() const {
     GameObject* p = owner_->parent();
     return p ? &p->transform() : nullptr;
+}
+
+void Transform::Touch() {
+    stamp_ = owner_->world().NextTransformStamp();
+}
+
+std::uint64_t Transform::chainStamp() const {
+    std::uint64_t newest = stamp_;
+    for (const GameObject* o = owner_->parent(); o; o = o->parent())
+        newest = std::max(newest, o->transform().stamp_);
+    return newest;
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+}
+
+void Transform::SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+}
+
+void Transform::SetLocalEulerAngles(const Vec3& degrees) {
+    localRotation_ = EulerToQuat(degrees);
+    Touch();
+}
+
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+}
+
+void Transform::Rotate(const Vec3& degrees) {
+    localRotation_ = localRotation_ * EulerToQuat(degrees);
+    Touch();
 }
 
 Mat4 Transform::LocalMatrix() const {
@@ -35,6 +73,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(const Vec3& world) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 Quat Transform::rotation() const {
@@ -46,6 +85,7 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(const Quat& world) {
     Transform* p = parent();
     localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    Touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -80,6 +120,7 @@ void Transform::Reset() {
     localPosition_ = Vec3(0);
     localRotation_ = Quat(1, 0, 0, 0);
     localScale_ = Vec3(1);
+    Touch();
 }
 
 }  // namespace engine

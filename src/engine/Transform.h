@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Math.h"
 
 namespace engine {
@@ -17,11 +19,11 @@ class Transform {
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p);
+    void SetLocalRotation(const Quat& q);
+    void SetLocalScale(const Vec3& s);
     Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees);
 
     Vec3 position() const;
     void SetPosition(const Vec3& world);
@@ -46,13 +48,21 @@ class Transform {
 
     void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
     // Turns about the object's own axes (degrees).
-    void Rotate(const Vec3& degrees) { localRotation_ = localRotation_ * EulerToQuat(degrees); }
+    void Rotate(const Vec3& degrees);
     void LookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
     // Zero local position and rotation, unit local scale.
     void Reset();
 
+    // The newest write stamp here and on every ancestor. It grows whenever the world placement
+    // may have changed (a local write here or above, or a new parent), so a cache of anything
+    // derived from the world placement stays good while this stays the same.
+    std::uint64_t chainStamp() const;
+    // Records a write; GameObject calls it when the parent changes.
+    void Touch();
+
   private:
     GameObject* owner_;
+    std::uint64_t stamp_ = 0;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

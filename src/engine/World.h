@@ -127,6 +127,9 @@ class World {
     // A number never handed out before in this world.
     uint64_t NextStamp() { return ++stamps_; }
     void SetRoot(GameObject* object, bool isRoot);
+    // A fresh number for every transform write, so caches of world placements can tell whether
+    // anything on a parent chain changed since they were made.
+    std::uint64_t NextTransformStamp() { return ++transformStamps_; }
 
   private:
     void AddService(size_t slot, void* raw, std::shared_ptr<void> owned);
@@ -166,6 +169,7 @@ class World {
     int suspendAwake_ = 0;
     uint64_t stamps_ = 0;
     bool startOverRequested_ = false;  // while a template is being built
+    std::uint64_t transformStamps_ = 0;
 
     struct Hook {
         int id;
