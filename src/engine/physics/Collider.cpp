@@ -44,9 +44,20 @@ float Collider::CheckedSize(float value, const char* what) {
 void Collider::Load(const nlohmann::json& values) {
     JsonValues read(values, *this);
     read.Vector3("center", center_);
+    ShapeChanged();
 }
 
-WorldShape SphereCollider::worldShape() const {
+const WorldShape& Collider::worldShape() const {
+    std::uint64_t stamp = transform().chainStamp();
+    if (!cached_ || stamp != shapeStamp_) {
+        shape_ = BuildWorldShape();
+        shapeStamp_ = stamp;
+        cached_ = true;
+    }
+    return shape_;
+}
+
+WorldShape SphereCollider::BuildWorldShape() const {
     const Transform& t = transform();
     Vec3 s = AbsScale(t);
     WorldShape shape;
@@ -67,9 +78,10 @@ void SphereCollider::Load(const nlohmann::json& values) {
 void BoxCollider::SetSize(const Vec3& size) {
     size_ = {CheckedSize(size.x, "BoxCollider size x"), CheckedSize(size.y, "BoxCollider size y"),
              CheckedSize(size.z, "BoxCollider size z")};
+    ShapeChanged();
 }
 
-WorldShape BoxCollider::worldShape() const {
+WorldShape BoxCollider::BuildWorldShape() const {
     const Transform& t = transform();
     WorldShape shape;
     shape.kind = WorldShape::Kind::Box;
@@ -87,7 +99,7 @@ void BoxCollider::Load(const nlohmann::json& values) {
     SetSize(size);
 }
 
-WorldShape CapsuleCollider::worldShape() const {
+WorldShape CapsuleCollider::BuildWorldShape() const {
     const Transform& t = transform();
     Vec3 s = AbsScale(t);
     int k = static_cast<int>(direction_);
@@ -129,6 +141,7 @@ void CapsuleCollider::Load(const nlohmann::json& values) {
         dir = 1;
     }
     direction_ = static_cast<Direction>(dir);
+    ShapeChanged();
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/physics/Geometry.h"
@@ -14,10 +16,16 @@ class Physics;
 class Collider : public Component {
   public:
     const Vec3& center() const { return center_; }
-    void SetCenter(const Vec3& center) { center_ = center; }
+    void SetCenter(const Vec3& center) {
+        center_ = center;
+        ShapeChanged();
+    }
 
-    // The shape in world space, from the transform as it is now.
-    virtual WorldShape worldShape() const = 0;
+    // The shape in world space, from the transform as it is now. It is rebuilt only after the
+    // transform, an ancestor's or the collider's own sizes changed.
+    const WorldShape& worldShape() const;
+    // The shape built afresh, bypassing the cache.
+    virtual WorldShape BuildWorldShape() const = 0;
 
     void Load(const nlohmann::json& values) override;
 
@@ -26,17 +34,25 @@ class Collider : public Component {
     void OnDisable() override;
     // Negative or non-finite sizes are logged and replaced by zero.
     static float CheckedSize(float value, const char* what);
+    // Every size setter calls it: the cached shape is stale.
+    void ShapeChanged() { cached_ = false; }
 
   private:
     Vec3 center_{0, 0, 0};
     Physics* joined_ = nullptr;
+    mutable WorldShape shape_;
+    mutable std::uint64_t shapeStamp_ = 0;  // the transform chain's stamp shape_ was built at
+    mutable bool cached_ = false;
 };
 
 class SphereCollider : public Collider {
   public:
     float radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = CheckedSize(radius, "SphereCollider radius"); }
-    WorldShape worldShape() const override;
+    void SetRadius(float radius) {
+        radius_ = CheckedSize(radius, "SphereCollider radius");
+        ShapeChanged();
+    }
+    WorldShape BuildWorldShape() const override;
     void Load(const nlohmann::json& values) override;
 
   private:
@@ -47,7 +63,7 @@ class BoxCollider : public Collider {
   public:
     const Vec3& size() const { return size_; }
     void SetSize(const Vec3& size);
-    WorldShape worldShape() const override;
+    WorldShape BuildWorldShape() const override;
     void Load(const nlohmann::json& values) override;
 
   private:
@@ -60,12 +76,21 @@ class CapsuleCollider : public Collider {
   public:
     enum class Direction { X = 0, Y = 1, Z = 2 };
     float radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = CheckedSize(radius, "CapsuleCollider radius"); }
+    void SetRadius(float radius) {
+        radius_ = CheckedSize(radius, "CapsuleCollider radius");
+        ShapeChanged();
+    }
     float height() const { return height_; }
-    void SetHeight(float height) { height_ = CheckedSize(height, "CapsuleCollider height"); }
+    void SetHeight(float height) {
+        height_ = CheckedSize(height, "CapsuleCollider height");
+        ShapeChanged();
+    }
     Direction direction() const { return direction_; }
-    void SetDirection(Direction direction) { direction_ = direction; }
-    WorldShape worldShape() const override;
+    void SetDirection(Direction direction) {
+        direction_ = direction;
+        ShapeChanged();
+    }
+    WorldShape BuildWorldShape() const override;
     void Load(const nlohmann::json& values) override;
 
   private:
