@@ -104,13 +104,26 @@ void Physics::Remove(Rigidbody* body) {
     std::erase(bodies_, body);
 }
 
+void Physics::SetPlainScan(bool on) {
+    plainScan_ = on;
+    // The next round starts from nothing remembered.
+    previous_.clear();
+    near_.clear();
+}
+
+const WorldShape& Physics::ShapeOf(const Collider& collider) const {
+    if (!plainScan_) return collider.worldShape();
+    fresh_ = collider.BuildWorldShape();
+    return fresh_;
+}
+
 template <class F>
 void Physics::ForEachCandidate(int layerMask, F&& fn) const {
     for (Collider* c : colliders_) {
         GameObject* o = c->gameObject();
         // Objects waiting for the end of the frame to be destroyed are gone already.
         if (o->destroyed() || !OnMask(o->layer(), layerMask)) continue;
-        fn(c, c->worldShape());
+        fn(c, ShapeOf(*c));
     }
 }
 
@@ -215,7 +228,7 @@ bool Physics::CheckSphere(const Vec3& position, float radius, int layerMask) con
     for (Collider* c : colliders_) {
         GameObject* o = c->gameObject();
         if (o->destroyed() || !OnMask(o->layer(), layerMask)) continue;
-        if (geometry::Distance(c->worldShape(), position) <= radius) return true;
+        if (geometry::Distance(ShapeOf(*c), position) <= radius) return true;
     }
     return false;
 }
@@ -224,106 +237,13 @@ bool Physics::CheckSphere(const Vec3& position, float radius, int layerMask) con
 
 namespace {
 
-constexpr int kPositionFlags[3] = {RigidbodyConstraints::FreezePositionX,
-                                   RigidbodyConstraints::FreezePositionY,
-                                   RigidbodyConstraints::FreezePositionZ};
-constexpr int kRotationFlags[3] = {RigidbodyConstraints::FreezeRotationX,
-                                   RigidbodyConstraints::FreezeRotationY,
-                                   RigidbodyConstraints::FreezeRotationZ};
-
 Vec3 WithoutFrozen(Vec3 v, const Rigidbody& body, const int (&flags)[3]) {
     for (int i = 0; i < 3; ++i)
         if (body.Frozen(flags[i])) v[i] = 0;
     return v;
 }
 
-Collider* BodyCollider(const Rigidbody& body) {
-    for (const auto& c : body.gameObject()->components())
-        if (auto* collider = dynamic_cast<Collider*>(c.get());
-            collider && collider->isActiveAndEnabled())
-            return collider;
-    return nullptr;
-}
-
-// Every collider seen as a capsule for pushing; a box as one along its longest side.
-void AsCapsule(const WorldShape& s, Vec3& a, Vec3& b, float& radius) {
-    if (s.kind != WorldShape::Kind::Box) {
-        a = s.a;
-        b = s.b;
-        radius = s.radius;
-        return;
-    }
-    const Vec3& e = s.halfExtents;
-    int k = e.x >= e.y && e.x >= e.z ? 0 : (e.y >= e.z ? 1 : 2);
-    radius = std::max(e[(k + 1) % 3], e[(k + 2) % 3]);
-    Vec3 axis(0, 0, 0);
-    axis[k] = std::max(0.f, e[k] - radius);
-    axis = s.rotation * axis;
-    a = s.center - axis;
-    b = s.center + axis;
-}
-
 }  // namespace
-
-void Physics::PushApart() {
-    scratch_.clear();
-    for (Rigidbody* body : bodies_) {
-        if (body->gameObject()->destroyed()) continue;
-        Collider* c = BodyCollider(*body);
-        if (!c) continue;
-        BodyShape s{body, {}, {}, 0, body->gameObject()->layer(), {}, 0};
-        AsCapsule(c->worldShape(), s.a, s.b, s.radius);
-        s.centre = (s.a + s.b) * 0.5f;
-        s.reach = glm::length(s.b - s.a) * 0.5f + s.radius;
-        scratch_.push_back(s);
-    }
-    for (size_t i = 0; i < scratch_.size(); ++i) {
-        for (size_t j = i + 1; j < scratch_.size(); ++j) {
-            BodyShape& p = scratch_[i];
-            BodyShape& q = scratch_[j];
-            if (p.layer != q.layer) continue;
-            bool pMoves = !p.body->isKinematic(), qMoves = !q.body->isKinematic();
-            if (!pMoves && !qMoves) continue;
-            // Far apart by more than rounding could bridge: the exact test below would find no
-            // overlap, so skipping it changes nothing (pairs keep their order).
-            Vec3 between = q.centre - p.centre;
-            float reach = p.reach + q.reach + kBroadMargin;
-            if (glm::dot(between, between) > reach * reach) continue;
-            Vec3 cp, cq;
-            geometry::ClosestPointsOfSegments(p.a, p.b, q.a, q.b, cp, cq);
-            Vec3 gap = cq - cp;
-            float dist = glm::length(gap);
-            float depth = p.radius + q.radius - dist;
-            if (!(depth > 0)) continue;
-            // Push only along axes at least one moving body may move on.
-            auto locked = [&](int axis) {
-                return (!pMoves || p.body->Frozen(kPositionFlags[axis])) &&
-                       (!qMoves || q.body->Frozen(kPositionFlags[axis]));
-            };
-            Vec3 n(0, 0, 0);
-            for (Vec3 candidate : {dist > 1e-6f ? gap / dist : Vec3(0), Vec3(1, 0, 0),
-                                   Vec3(0, 0, 1), Vec3(0, 1, 0)}) {
-                for (int axis = 0; axis < 3; ++axis)
-                    if (locked(axis)) candidate[axis] = 0;
-                float len = glm::length(candidate);
-                if (len > 1e-4f) {
-                    n = candidate / len;
-                    break;
-                }
-            }
-            if (n == Vec3(0)) continue;
-            float speed = std::min(depth * kPushRate, kMaxPushSpeed);
-            // A kinematic body's velocity does not move it, so it does not count here.
-            Vec3 vp = pMoves ? p.body->velocity_ : Vec3(0);
-            Vec3 vq = qMoves ? q.body->velocity_ : Vec3(0);
-            float separating = glm::dot(vq - vp, n);
-            if (separating >= speed) continue;
-            float share = (speed - separating) / static_cast<float>(int(pMoves) + int(qMoves));
-            if (pMoves) p.body->velocity_ -= n * share;
-            if (qMoves) q.body->velocity_ += n * share;
-        }
-    }
-}
 
 void Physics::Step(float deltaTime) {
     if (bodies_.empty()) return;
@@ -338,25 +258,33 @@ void Physics::Step(float deltaTime) {
         }
         PushApart();
     }
-    for (Rigidbody* body : bodies_) {
-        if (body->gameObject()->destroyed()) continue;
-        body->velocity_ = WithoutFrozen(body->velocity_, *body, kPositionFlags);
-        body->angularVelocity_ = WithoutFrozen(body->angularVelocity_, *body, kRotationFlags);
-        Transform& t = body->transform();
-        Vec3 now = t.position();
-        Vec3 next = now;
-        if (body->pendingMove_) {
-            for (int i = 0; i < 3; ++i)
-                if (!body->Frozen(kPositionFlags[i])) next[i] = (*body->pendingMove_)[i];
-            body->pendingMove_.reset();
-        }
-        if (moving && !body->isKinematic_) next += body->velocity_ * deltaTime;
-        if (next != now) t.SetPosition(next);
-        float spin = glm::length(body->angularVelocity_);
-        if (moving && !body->isKinematic_ && spin > 0) {
-            Quat turn = glm::angleAxis(spin * deltaTime, body->angularVelocity_ / spin);
-            t.SetRotation(turn * t.rotation());
-        }
+    for (Rigidbody* body : bodies_)
+        if (!body->gameObject()->destroyed()) MoveBody(*body, moving ? deltaTime : 0);
+}
+
+void Physics::MoveBody(Rigidbody& body, float deltaTime) {
+    using Axes = RigidbodyConstraints;
+    body.velocity_ = WithoutFrozen(body.velocity_, body, Axes::PositionAxes);
+    body.angularVelocity_ = WithoutFrozen(body.angularVelocity_, body, Axes::RotationAxes);
+    bool free = deltaTime > 0 && !body.isKinematic_;
+    // A body at rest with nowhere to go keeps its place: its transform is not even read.
+    if (!body.pendingMove_ && !(free && body.velocity_ != Vec3(0)) &&
+        !(free && body.angularVelocity_ != Vec3(0)))
+        return;
+    Transform& t = body.transform();
+    Vec3 now = t.position();
+    Vec3 next = now;
+    if (body.pendingMove_) {
+        for (int i = 0; i < 3; ++i)
+            if (!body.Frozen(Axes::PositionAxes[i])) next[i] = (*body.pendingMove_)[i];
+        body.pendingMove_.reset();
+    }
+    if (free) next += body.velocity_ * deltaTime;
+    if (next != now) t.SetPosition(next);
+    float spin = glm::length(body.angularVelocity_);
+    if (free && spin > 0) {
+        Quat turn = glm::angleAxis(spin * deltaTime, body.angularVelocity_ / spin);
+        t.SetRotation(turn * t.rotation());
     }
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/Layers.h"
 #include "engine/Math.h"
+#include "engine/physics/Geometry.h"
 #include "engine/physics/Ray.h"
 
 namespace engine {
@@ -15,7 +18,6 @@ class GameObject;
 class Rigidbody;
 class Transform;
 class World;
-struct WorldShape;
 
 struct RaycastHit {
     Vec3 point{0, 0, 0};
@@ -34,7 +36,10 @@ inline constexpr int kDefaultRaycastLayers = ~(1 << 2);
 // The world's colliders and rigid bodies: scene queries, and once a frame (after the updates)
 // the bodies' motion. world.Service<Physics>().
 //
-// Queries scan every enabled collider: a farm has a few hundred, and a scan allocates nothing.
+// Queries scan every enabled collider, each collider's world shape kept until its transform
+// changes: a farm has a few hundred, and a scan allocates nothing. Body pairs are found by a
+// sweep along x over the bodies that moved, plus the pairs that were near last time: bodies
+// that lie still cost nothing against each other. Neither changes an answer.
 // Casts report hits nearest first; a *NonAlloc query keeps the nearest that fit its buffer and
 // returns how many it wrote. A ray that starts inside a collider does not hit it; a sphere cast
 // that starts touching one reports it at distance 0 with the normal against the cast.
@@ -85,6 +90,11 @@ class Physics {
     static constexpr float kBroadMargin = 0.01f;
     static constexpr float kGravity = -9.81f;
 
+    // For tests that compare: every collider's shape built afresh for each query and every
+    // pair of bodies tested, as a plain scan does. The answers are the same either way.
+    void SetPlainScan(bool on);
+    bool plainScan() const { return plainScan_; }
+
     // Called by colliders and bodies as they are enabled and disabled.
     void Add(Collider* collider, World& world);
     void Remove(Collider* collider);
@@ -102,22 +112,53 @@ class Physics {
     bool CastNearest(const char* query, const Ray& ray, float radius, RaycastHit& hit,
                      float maxDistance, int layerMask) const;
     void Bind(World& world);
+    void MoveBody(Rigidbody& body, float deltaTime);
+    const WorldShape& ShapeOf(const Collider& collider) const;
+
+    struct BodyShape;
     void PushApart();
+    void CollectBodies();
+    void FindMovedPairs();
+    void FindCandidatePairs();
+    void AddCandidate(int i, int j);
+    // Pushes the pair apart if they overlap; false when they are too far apart to touch.
+    bool PushPair(BodyShape& p, BodyShape& q);
 
     World* world_ = nullptr;
     int hook_ = 0;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
 
+    bool plainScan_ = false;
+    mutable WorldShape fresh_;  // the plain scan's shape of the moment
+
     struct BodyShape {
         Rigidbody* body;
         Vec3 a, b;
         float radius;
         int layer;
-        Vec3 centre;  // of a sphere holding the whole capsule
-        float reach;  // that sphere's radius
+        Vec3 centre;   // of a sphere holding the whole capsule
+        float reach;   // that sphere's radius
+        float lo, hi;  // the sweep's interval along x, wider than the sphere
+        bool moved;    // not in the last round, or its capsule changed since
     };
-    std::vector<BodyShape> scratch_;  // reused every frame
+    using Pair = std::pair<int, int>;  // indices into shapes_, first < second
+    std::uint64_t round_ = 0;          // push-apart rounds so far
+    std::vector<BodyShape> shapes_;    // this round's bodies, in the order of bodies_
+    std::vector<BodyShape> previous_;  // the last round's
+    std::vector<int> wasAt_;           // a last-round index to this round's, or -1
+    // Pairs within reach of each other in the last round, as last-round indices: while both
+    // stay where they were, they are the only pairs that can touch.
+    std::vector<Pair> near_;
+    // This round's pairs to test, each as first << 32 | second, so they sort in the order a
+    // test of every pair meets them.
+    std::vector<std::uint64_t> candidates_;
+    struct Interval {
+        float lo, hi;
+        int index;  // into shapes_
+        bool moved;
+    };
+    std::vector<Interval> sweep_;  // by the start of their interval
 };
 
 }  // namespace engine

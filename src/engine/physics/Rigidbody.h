@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/Component.h"
@@ -22,6 +23,9 @@ struct RigidbodyConstraints {
     static constexpr int FreezeRotationZ = 64;
     static constexpr int FreezeRotation = 112;
     static constexpr int FreezeAll = 126;
+    // The flags of each world axis, x, y and z.
+    static constexpr int PositionAxes[3] = {FreezePositionX, FreezePositionY, FreezePositionZ};
+    static constexpr int RotationAxes[3] = {FreezeRotationX, FreezeRotationY, FreezeRotationZ};
 };
 
 // A body the world moves once a frame, after the updates: its velocity moves it (unless it is
@@ -67,6 +71,9 @@ class Rigidbody : public Component {
     float damping_ = 5.f;
     std::optional<Vec3> pendingMove_;
     Physics* joined_ = nullptr;
+    // Where Physics listed this body in its last push-apart round, and which round that was.
+    int pushIndex_ = -1;
+    std::uint64_t pushRound_ = 0;
 };
 
 }  // namespace engine
