@@ -13,8 +13,17 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
+Transform::~Transform() {
+    if (reported_) owner_->world().ForgetWatchedWrite(this);
+}
+
 void Transform::Touch() {
-    stamp_ = owner_->world().NextTransformStamp();
+    World& world = owner_->world();
+    stamp_ = world.NextTransformStamp();
+    if (watch_ && !reported_) {
+        reported_ = true;
+        world.ReportWatchedWrite(this);
+    }
 }
 
 std::uint64_t Transform::chainStamp() const {

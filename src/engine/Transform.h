@@ -12,6 +12,9 @@ class GameObject;
 class Transform {
   public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject* gameObject() const { return owner_; }
     Transform* parent() const;
@@ -60,9 +63,19 @@ class Transform {
     // Records a write; GameObject calls it when the parent changes.
     void Touch();
 
+    // Watched transforms report their writes to the world (World::TakeWatchedWrites), at most
+    // once until taken: physics watches the objects with colliders and their ancestors.
+    enum WatchKind : std::uint8_t { kWatchSelf = 1, kWatchBelow = 2 };
+    void Watch(WatchKind kind) { watch_ |= kind; }
+    bool watched(WatchKind kind) const { return (watch_ & kind) != 0; }
+
   private:
+    friend class World;
+
     GameObject* owner_;
     std::uint64_t stamp_ = 0;
+    std::uint8_t watch_ = 0;
+    bool reported_ = false;  // in the world's list of watched writes
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

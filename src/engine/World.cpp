@@ -32,6 +32,9 @@ World::World(WorldOptions options)
 
 World::~World() {
     // Objects first (their components may still reach services), then services, newest first.
+    // Nobody asks for the watched writes any more.
+    for (Transform* t : watchedWrites_) t->reported_ = false;
+    watchedWrites_.clear();
     for (size_t i = roots_.size(); i-- > 0;) Destroy(roots_[i]);
     FlushDestroyed();
     owned_.clear();
@@ -45,6 +48,16 @@ World::~World() {
     log_.WriteLine(LogLevel::Error, "a World was destroyed while a newer one was current");
     for (World* w = g_current; w; w = w->previous_)
         if (w->previous_ == this) w->previous_ = previous_;
+}
+
+void World::TakeWatchedWrites(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(watchedWrites_);
+    for (Transform* t : out) t->reported_ = false;
+}
+
+void World::ForgetWatchedWrite(Transform* transform) {
+    std::erase(watchedWrites_, transform);
 }
 
 World& World::Current() {

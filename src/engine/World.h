@@ -22,6 +22,7 @@ class GameObject;
 class Component;
 class ComponentRegistry;
 class Layers;
+class Transform;
 
 struct WorldOptions {
     std::string assetRoot;  // empty: Assets::DefaultRoot()
@@ -130,6 +131,10 @@ class World {
     // A fresh number for every transform write, so caches of world placements can tell whether
     // anything on a parent chain changed since they were made.
     std::uint64_t NextTransformStamp() { return ++transformStamps_; }
+    // Watched transforms written since the last call, each once; the list is emptied.
+    void TakeWatchedWrites(std::vector<Transform*>& out);
+    void ReportWatchedWrite(Transform* transform) { watchedWrites_.push_back(transform); }
+    void ForgetWatchedWrite(Transform* transform);
 
   private:
     void AddService(size_t slot, void* raw, std::shared_ptr<void> owned);
@@ -170,6 +175,7 @@ class World {
     uint64_t stamps_ = 0;
     bool startOverRequested_ = false;  // while a template is being built
     std::uint64_t transformStamps_ = 0;
+    std::vector<Transform*> watchedWrites_;
 
     struct Hook {
         int id;
