@@ -47,6 +47,11 @@ void Collider::Load(const nlohmann::json& values) {
     ShapeChanged();
 }
 
+void Collider::ShapeChanged() {
+    cached_ = false;
+    if (joined_) joined_->Refile(*this);
+}
+
 const WorldShape& Collider::worldShape() const {
     std::uint64_t stamp = transform().chainStamp();
     if (!cached_ || stamp != shapeStamp_) {

@@ -35,11 +35,22 @@ class Collider : public Component {
     // Negative or non-finite sizes are logged and replaced by zero.
     static float CheckedSize(float value, const char* what);
     // Every size setter calls it: the cached shape is stale.
-    void ShapeChanged() { cached_ = false; }
+    void ShapeChanged();
 
   private:
+    friend class ColliderGrid;
+
     Vec3 center_{0, 0, 0};
     Physics* joined_ = nullptr;
+    // Where the physics grid filed this collider.
+    struct GridPlace {
+        std::uint64_t order = 0;  // when it was filed: scans see colliders in this order
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool filed = false;
+        bool everywhere = false;  // not filed by squares
+        std::uint64_t mark = 0;   // the last gathering that found it
+    };
+    GridPlace grid_;
     mutable WorldShape shape_;
     mutable std::uint64_t shapeStamp_ = 0;  // the transform chain's stamp shape_ was built at
     mutable bool cached_ = false;

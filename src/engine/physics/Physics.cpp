@@ -59,6 +59,22 @@ RaycastHit ToHit(const geometry::SweepHit& s, Collider* c) {
     return {s.point, s.normal, s.distance, c};
 }
 
+// The floor box a query can reach: a sphere, or the capsule a cast sweeps.
+struct Reach {
+    Vec2 lo, hi;
+};
+
+Reach SweptReach(const Vec3& from, const Vec3& to, float radius) {
+    WorldShape swept;
+    swept.kind = WorldShape::Kind::Capsule;
+    swept.a = from;
+    swept.b = to;
+    swept.radius = radius;
+    Reach r;
+    FloorBounds(swept, r.lo, r.hi);
+    return r;
+}
+
 void SortByDistance(std::vector<RaycastHit>& hits) {
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         return a.distance < b.distance;
@@ -87,12 +103,44 @@ void Physics::Bind(World& world) {
 
 void Physics::Add(Collider* collider, World& world) {
     Bind(world);
-    if (std::find(colliders_.begin(), colliders_.end(), collider) == colliders_.end())
-        colliders_.push_back(collider);
+    if (std::find(colliders_.begin(), colliders_.end(), collider) != colliders_.end()) return;
+    colliders_.push_back(collider);
+    grid_.File(*collider, ++filed_);
+    Watch(*collider);
 }
 
 void Physics::Remove(Collider* collider) {
     std::erase(colliders_, collider);
+    grid_.Remove(*collider);
+}
+
+void Physics::Refile(Collider& collider) {
+    grid_.Refile(collider);
+}
+
+// Writes to the collider's transform or any ancestor's reach the grid through the world.
+void Physics::Watch(Collider& collider) const {
+    collider.transform().Watch(Transform::kWatchSelf);
+    for (GameObject* o = collider.gameObject()->parent(); o; o = o->parent())
+        o->transform().Watch(Transform::kWatchBelow);
+}
+
+void Physics::Sync() const {
+    if (!world_) return;
+    world_->TakeWatchedWrites(writes_);
+    for (Transform* t : writes_) RefileOn(*t->gameObject(), t->watched(Transform::kWatchBelow));
+}
+
+// Refiles the colliders on the object, and with `below` those of its descendants too.
+void Physics::RefileOn(GameObject& object, bool below) const {
+    for (const auto& c : object.components()) {
+        auto* collider = dynamic_cast<Collider*>(c.get());
+        if (!collider || !grid_.Filed(*collider)) continue;
+        grid_.Refile(*collider);
+        Watch(*collider);  // a new parent is watched from now on
+    }
+    if (below)
+        for (GameObject* child : object.children()) RefileOn(*child, true);
 }
 
 void Physics::Add(Rigidbody* body, World& world) {
@@ -117,9 +165,15 @@ const WorldShape& Physics::ShapeOf(const Collider& collider) const {
     return fresh_;
 }
 
+const std::vector<Collider*>& Physics::Candidates(Vec2 lo, Vec2 hi) const {
+    Sync();
+    if (!plainScan_ && grid_.Gather(lo, hi, gathered_)) return gathered_;
+    return colliders_;
+}
+
 template <class F>
-void Physics::ForEachCandidate(int layerMask, F&& fn) const {
-    for (Collider* c : colliders_) {
+void Physics::ForEachCandidate(Vec2 lo, Vec2 hi, int layerMask, F&& fn) const {
+    for (Collider* c : Candidates(lo, hi)) {
         GameObject* o = c->gameObject();
         // Objects waiting for the end of the frame to be destroyed are gone already.
         if (o->destroyed() || !OnMask(o->layer(), layerMask)) continue;
@@ -134,7 +188,8 @@ int Physics::Cast(const char* query, const Ray& ray, float radius, std::span<Ray
     const size_t capacity = results.size();
     if (capacity == 0) return 0;
     size_t count = 0;
-    ForEachCandidate(layerMask, [&](Collider* c, const WorldShape& shape) {
+    const Reach reach = SweptReach(ray.origin, ray.origin + dir * maxDistance, radius);
+    ForEachCandidate(reach.lo, reach.hi, layerMask, [&](Collider* c, const WorldShape& shape) {
         geometry::SweepHit s;
         if (!geometry::Sweep(shape, ray.origin, dir, radius, maxDistance, s)) return;
         // Keep the nearest `capacity` hits in order; equal distances keep the scan order.
@@ -154,7 +209,8 @@ std::vector<RaycastHit> Physics::CastAll(const char* query, const Ray& ray, floa
     std::vector<RaycastHit> hits;
     Vec3 dir;
     if (!CheckCast(query, ray, radius, maxDistance, dir)) return hits;
-    ForEachCandidate(layerMask, [&](Collider* c, const WorldShape& shape) {
+    const Reach reach = SweptReach(ray.origin, ray.origin + dir * maxDistance, radius);
+    ForEachCandidate(reach.lo, reach.hi, layerMask, [&](Collider* c, const WorldShape& shape) {
         geometry::SweepHit s;
         if (geometry::Sweep(shape, ray.origin, dir, radius, maxDistance, s))
             hits.push_back(ToHit(s, c));
@@ -206,7 +262,8 @@ int Physics::OverlapSphereNonAlloc(const Vec3& position, float radius, std::span
                                    int layerMask) const {
     if (!CheckSphereQuery("OverlapSphereNonAlloc", position, radius)) return 0;
     size_t count = 0;
-    ForEachCandidate(layerMask, [&](Collider* c, const WorldShape& shape) {
+    const Reach reach = SweptReach(position, position, radius);
+    ForEachCandidate(reach.lo, reach.hi, layerMask, [&](Collider* c, const WorldShape& shape) {
         if (count < results.size() && geometry::Distance(shape, position) <= radius)
             results[count++] = c;
     });
@@ -217,7 +274,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& position, float radius
                                               int layerMask) const {
     std::vector<Collider*> found;
     if (!CheckSphereQuery("OverlapSphere", position, radius)) return found;
-    ForEachCandidate(layerMask, [&](Collider* c, const WorldShape& shape) {
+    const Reach reach = SweptReach(position, position, radius);
+    ForEachCandidate(reach.lo, reach.hi, layerMask, [&](Collider* c, const WorldShape& shape) {
         if (geometry::Distance(shape, position) <= radius) found.push_back(c);
     });
     return found;
@@ -225,7 +283,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vec3& position, float radius
 
 bool Physics::CheckSphere(const Vec3& position, float radius, int layerMask) const {
     if (!CheckSphereQuery("CheckSphere", position, radius)) return false;
-    for (Collider* c : colliders_) {
+    const Reach reach = SweptReach(position, position, radius);
+    for (Collider* c : Candidates(reach.lo, reach.hi)) {
         GameObject* o = c->gameObject();
         if (o->destroyed() || !OnMask(o->layer(), layerMask)) continue;
         if (geometry::Distance(ShapeOf(*c), position) <= radius) return true;

@@ -8,6 +8,7 @@
 
 #include "engine/Layers.h"
 #include "engine/Math.h"
+#include "engine/physics/ColliderGrid.h"
 #include "engine/physics/Geometry.h"
 #include "engine/physics/Ray.h"
 
@@ -36,10 +37,11 @@ inline constexpr int kDefaultRaycastLayers = ~(1 << 2);
 // The world's colliders and rigid bodies: scene queries, and once a frame (after the updates)
 // the bodies' motion. world.Service<Physics>().
 //
-// Queries scan every enabled collider, each collider's world shape kept until its transform
-// changes: a farm has a few hundred, and a scan allocates nothing. Body pairs are found by a
-// sweep along x over the bodies that moved, plus the pairs that were near last time: bodies
-// that lie still cost nothing against each other. Neither changes an answer.
+// Queries look at the colliders a floor grid files near them (every collider for a query that
+// reaches far), in the order the colliders were enabled; each collider's world shape is kept
+// until its transform changes, and the grid hears of transform writes from the world. Body
+// pairs are found by a sweep along x over the bodies that moved, plus the pairs that were near
+// last time: bodies that lie still cost nothing against each other. Neither changes an answer.
 // Casts report hits nearest first; a *NonAlloc query keeps the nearest that fit its buffer and
 // returns how many it wrote. A ray that starts inside a collider does not hit it; a sphere cast
 // that starts touching one reports it at distance 0 with the normal against the cast.
@@ -100,11 +102,21 @@ class Physics {
     void Remove(Collider* collider);
     void Add(Rigidbody* body, World& world);
     void Remove(Rigidbody* body);
+    // A collider's size changed.
+    void Refile(Collider& collider);
 
   private:
-    // Calls fn(collider, shape) for every live collider on the mask.
+    // Calls fn(collider, shape) for every live collider on the mask whose bounds may meet the
+    // box from lo to hi (x and z), in the order they were enabled.
     template <class F>
-    void ForEachCandidate(int layerMask, F&& fn) const;
+    void ForEachCandidate(Vec2 lo, Vec2 hi, int layerMask, F&& fn) const;
+    // The colliders that may meet the box, in the order they were enabled: those the grid
+    // finds, or every one.
+    const std::vector<Collider*>& Candidates(Vec2 lo, Vec2 hi) const;
+    // Brings the grid up to date with the transforms written since the last query.
+    void Sync() const;
+    void RefileOn(GameObject& object, bool below) const;
+    void Watch(Collider& collider) const;
     int Cast(const char* query, const Ray& ray, float radius, std::span<RaycastHit> results,
              float maxDistance, int layerMask) const;
     std::vector<RaycastHit> CastAll(const char* query, const Ray& ray, float radius,
@@ -130,7 +142,11 @@ class Physics {
     std::vector<Rigidbody*> bodies_;
 
     bool plainScan_ = false;
-    mutable WorldShape fresh_;  // the plain scan's shape of the moment
+    mutable ColliderGrid grid_;
+    std::uint64_t filed_ = 0;                  // colliders filed so far
+    mutable std::vector<Transform*> writes_;   // taken from the world by Sync
+    mutable std::vector<Collider*> gathered_;  // a query's candidates
+    mutable WorldShape fresh_;                 // the plain scan's shape of the moment
 
     struct BodyShape {
         Rigidbody* body;
