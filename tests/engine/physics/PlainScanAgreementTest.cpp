@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,13 @@ class Twins {
         RaycastHit few[3];
         int n = physics.RaycastNonAlloc(ray, few);
         for (int i = 0; i < n; ++i) out += name(few[i].collider) + ' ';
+        // A short cast among the colliders, nearest two kept.
+        const Ray across(at, Vec3(draws[5] - 0.25f, 0, 1));
+        n = physics.SphereCastNonAlloc(across, draws[6], std::span<RaycastHit>(few, 2), 3);
+        for (int i = 0; i < n; ++i) {
+            out += name(few[i].collider) + ':';
+            num(few[i].distance);
+        }
         for (Rigidbody* b : s.bodies) {
             const Vec3 p = b->transform().position();
             for (float f : {p.x, p.y, p.z, b->velocity().x, b->velocity().z}) num(f);
