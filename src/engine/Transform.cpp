@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include <algorithm>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/GameObject.h"
@@ -34,6 +35,8 @@ std::uint64_t Transform::chainStamp() const {
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+    // Layout writes the same place again and again; that moves nothing a cache holds.
+    if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
     localPosition_ = p;
     Touch();
 }
