@@ -20,7 +20,7 @@ Transform::~Transform() {
 
 void Transform::Touch() {
     World& world = owner_->world();
-    stamp_ = world.NextTransformStamp();
+    stamp_ = world.NextStamp();
     if (watch_ && !reported_) {
         reported_ = true;
         world.ReportWatchedWrite(this);

@@ -125,12 +125,10 @@ class World {
 
     // Internal: called by GameObject and Component.
     void Register(Component* component);
-    // A number never handed out before in this world.
+    // A number never handed out before in this world: caches of component lists and of world
+    // placements compare them to tell whether anything changed since they were made.
     uint64_t NextStamp() { return ++stamps_; }
     void SetRoot(GameObject* object, bool isRoot);
-    // A fresh number for every transform write, so caches of world placements can tell whether
-    // anything on a parent chain changed since they were made.
-    std::uint64_t NextTransformStamp() { return ++transformStamps_; }
     // Watched transforms written since the last call, each once; the list is emptied.
     void TakeWatchedWrites(std::vector<Transform*>& out);
     void ReportWatchedWrite(Transform* transform) { watchedWrites_.push_back(transform); }
@@ -174,7 +172,6 @@ class World {
     int suspendAwake_ = 0;
     uint64_t stamps_ = 0;
     bool startOverRequested_ = false;  // while a template is being built
-    std::uint64_t transformStamps_ = 0;
     std::vector<Transform*> watchedWrites_;
 
     struct Hook {
