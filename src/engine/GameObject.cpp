@@ -11,7 +11,8 @@ GameObject::GameObject(World* world, std::string name)
     : world_(world),
       name_(std::move(name)),
       transform_(this),
-      componentsStamp_(world->NextStamp()) {}
+      serial_(world->NextStamp()),
+      componentsStamp_(serial_) {}
 
 GameObject::~GameObject() = default;
 

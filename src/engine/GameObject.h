@@ -103,6 +103,8 @@ class GameObject {
     // Changes whenever a component is added or destroyed, and no two objects of a world ever
     // share one: what a reader learnt of an object's components holds while this stays.
     uint64_t componentsStamp() const { return componentsStamp_; }
+    // Unique in its world and the same on every run of the same game, unlike the address.
+    uint64_t serial() const { return serial_; }
 
     bool destroyed() const { return destroyed_; }
     Lifetime& lifetime() { return lifetime_; }
@@ -136,6 +138,7 @@ class GameObject {
         void* found;  // the T* answered, or null
     };
     mutable std::vector<Lookup> lookups_;
+    uint64_t serial_;
     uint64_t componentsStamp_;
     Lifetime lifetime_;
 };

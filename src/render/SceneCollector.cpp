@@ -47,8 +47,8 @@ void DistinctShadows(const std::vector<const ShadowItem*>& shadows,
     }
 }
 
-float PhaseOf(const void* object) {
-    auto v = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(object));
+float PhaseOf(const engine::GameObject& object) {
+    uint64_t v = object.serial();
     v ^= v >> 33;
     v *= 0xff51afd7ed558ccdULL;
     v ^= v >> 33;
@@ -221,7 +221,7 @@ void SceneCollector::Visit(engine::GameObject& object, const Context& parent, Sc
     ctx.world = parent.world * local;
     float alpha = 1;
     if (animator) {
-        MotionPose pose = PoseFor(*animator, time_, PhaseOf(&object), kinds.rect);
+        MotionPose pose = PoseFor(*animator, time_, PhaseOf(object), kinds.rect);
         ctx.world = ctx.world * PoseMatrix(pose);
         alpha = pose.alpha;
     }

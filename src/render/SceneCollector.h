@@ -168,7 +168,8 @@ class SceneCollector {
 void DistinctShadows(const std::vector<const ShadowItem*>& shadows,
                      std::vector<const ShadowItem*>& out);
 
-// A stable number from 0 to 1 for an object, to keep animations out of step.
-float PhaseOf(const void* object);
+// A number from 0 to 1 for an object, to keep animations out of step; taken from its serial,
+// not its address, so a screenshot of the same game repeats.
+float PhaseOf(const engine::GameObject& object);
 
 }  // namespace render

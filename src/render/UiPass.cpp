@@ -233,7 +233,7 @@ void UiPass::VisitElement(engine::GameObject& object, const Context& parent, boo
     ctx.alpha = parent.alpha;
     auto* rect = object.GetComponent<engine::RectTransform>();
     if (auto* animator = object.GetComponent<engine::Animator>(); animator && animator->enabled()) {
-        MotionPose pose = PoseFor(*animator, time_, PhaseOf(&object), rect != nullptr);
+        MotionPose pose = PoseFor(*animator, time_, PhaseOf(object), rect != nullptr);
         world = world * PoseMatrix(pose);
         ctx.alpha *= pose.alpha;
     }
