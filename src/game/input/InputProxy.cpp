@@ -173,6 +173,21 @@ ChickenEntity* InputProxy::NearestTwin(ChickenEntity* chicken) {
 
 // --- press -----------------------------------------------------------------------------------
 
+ChickenEntity* InputProxy::ChickenToLift(const engine::Vec2& screenPos) const {
+    engine::Ray ray;
+    return FingerRay(screenPos, ray) ? ChickenToLift(ray) : nullptr;
+}
+
+ChickenEntity* InputProxy::ChickenToLift(const engine::Ray& ray) const {
+    engine::RaycastHit hit;
+    if (!world().Service<engine::Physics>().SphereCast(ray, kPickRadius, hit, kRayLength,
+                                                       Mask("Chicken")))
+        return nullptr;
+    engine::GameObject* o = hit.gameObject();
+    ChickenEntity* c = o ? o->GetComponentInParent<ChickenEntity>() : nullptr;
+    return OnFarm(c) && c->CanDrag() ? c : nullptr;
+}
+
 void InputProxy::CheckDrag(const engine::Vec2& screenPos) {
     // A press that comes while the last drag is still held (the release was lost) ends it.
     if (target_) CancelDrag();
@@ -181,15 +196,7 @@ void InputProxy::CheckDrag(const engine::Vec2& screenPos) {
     canMerge_.Reset();
 
     engine::Ray ray;
-    engine::RaycastHit hit;
-    ChickenEntity* picked = nullptr;
-    if (FingerRay(screenPos, ray) && world().Service<engine::Physics>().SphereCast(
-                                         ray, kPickRadius, hit, kRayLength, Mask("Chicken"))) {
-        engine::GameObject* o = hit.gameObject();
-        ChickenEntity* c = o ? o->GetComponentInParent<ChickenEntity>() : nullptr;
-        if (OnFarm(c) && c->CanDrag()) picked = c;
-    }
-
+    ChickenEntity* picked = FingerRay(screenPos, ray) ? ChickenToLift(ray) : nullptr;
     if (picked) {
         target_ = picked;
         engine::Transform& t = picked->transform();

@@ -55,6 +55,9 @@ class InputProxy : public SingletonComponent<InputProxy>,
     void DragStep(const engine::Vec2& screenPos);
     void CheckDropMerge(const engine::Vec2& screenPos);
     void Tap(const engine::Vec2& screenPos);
+    // The chicken a press there would lift (the camera may see a tall one in front of the
+    // floor point under the finger), or none.
+    ChickenEntity* ChickenToLift(const engine::Vec2& screenPos) const;
 
     // The marker lies flat on the floor under pos.
     void SetSelectPos(const engine::Vec3& pos);
@@ -97,6 +100,7 @@ class InputProxy : public SingletonComponent<InputProxy>,
     engine::Camera* MainCamera() const;
     bool FingerRay(const engine::Vec2& screenPos, engine::Ray& ray) const;
     bool FloorPoint(const engine::Ray& ray, engine::Vec3& point) const;
+    ChickenEntity* ChickenToLift(const engine::Ray& ray) const;
     // The chicken under the finger: the first twin of the dragged one, else the last chicken of
     // another type.
     Candidate FindCandidate(const engine::Vec2& screenPos);

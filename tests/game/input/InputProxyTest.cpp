@@ -207,6 +207,26 @@ TEST_F(InputProxyTest, TheMarkerTellsWhatLiesUnderTheFinger) {
     EXPECT_EQ(Farm().allChickenEntityList().size(), 4u);
 }
 
+// A player (or the balance bot) asks before pressing: the answer must be the chicken the press
+// then lifts, also where the camera sees one chicken in front of another's floor point.
+TEST_F(InputProxyTest, ChickenToLiftNamesTheChickenAPressLifts) {
+    // Of a type already reached, so no new-chicken window covers the farm.
+    ASSERT_NE(Farm().CreateChicken(1, kFirst[0] + Vec3(0.f, 0.f, -0.5f), {0, 0, 0}), nullptr);
+    EXPECT_EQ(Proxy()->ChickenToLift(Screen(kEmptyInCoop)), nullptr);
+    EXPECT_EQ(Proxy()->ChickenToLift(Screen(kFirst[2])), ChickenAt(kFirst[2]));
+    for (float dz : {0.f, -0.2f, -0.35f, -0.5f, -0.7f, 0.3f}) {
+        SCOPED_TRACE(dz);
+        const Vec3 at = kFirst[0] + Vec3(0.f, 0.f, dz);
+        ChickenEntity* named = Proxy()->ChickenToLift(Screen(at));
+        Press(at);
+        EXPECT_EQ(Proxy()->target(), named);
+        // Let go outside the fence (no merge, no new-chicken window): it goes back.
+        MoveTo(kOutsideCoop);
+        Release();
+        Hold(30);
+    }
+}
+
 TEST_F(InputProxyTest, TheChickenKeepsItsGripInsteadOfJumpingUnderTheFinger) {
     ChickenEntity* dragged = ChickenAt(kFirst[0]);
     const Vec3 grip{0.25f, 0.f, 0.1f}, moved{1.0f, 0.f, 0.5f};
