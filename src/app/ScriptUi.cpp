@@ -119,6 +119,31 @@ std::string ScriptUi::ClickElement(engine::GameObject* element, const std::strin
     if (auto* control = element->GetComponent<engine::Selectable>();
         control && !control->IsInteractable())
         return label + " is not interactable";
+    engine::Vec2 screen;
+    if (std::string error = CentreOnScreen(element, label, screen); !error.empty()) return error;
+    engine::GameObject* hit = world_.Service<engine::EventSystem>().Raycast(screen);
+    if (!Within(hit, element))
+        return "the press at the centre of " + label + " lands on " + Describe(hit);
+
+    auto& input = world_.Service<engine::Input>();
+    input.PointerDown(screen);
+    input.PointerUp(screen);
+    if (runFrame_) runFrame_();
+    return {};
+}
+
+std::string ScriptUi::Wheel(engine::GameObject* element, const std::string& label, float notches) {
+    if (!element->activeInHierarchy()) return label + " is inactive";
+    engine::Vec2 screen;
+    if (std::string error = CentreOnScreen(element, label, screen); !error.empty()) return error;
+    if (!world_.Service<engine::EventSystem>().Scroll(screen, engine::Vec2(0.f, notches)))
+        return "no list scrolls under " + label;
+    if (runFrame_) runFrame_();
+    return {};
+}
+
+std::string ScriptUi::CentreOnScreen(engine::GameObject* element, const std::string& label,
+                                     engine::Vec2& screen) const {
     auto* rect = element->GetComponent<engine::RectTransform>();
     if (!rect) return label + " is not an interface element";
 
@@ -126,7 +151,7 @@ std::string ScriptUi::ClickElement(engine::GameObject* element, const std::strin
     events.UpdateLayout();
     auto corners = rect->GetWorldCorners();
     engine::Vec3 centre = (corners[0] + corners[2]) * 0.5f;
-    engine::Vec2 screen(centre.x, centre.y);
+    screen = engine::Vec2(centre.x, centre.y);
     engine::Canvas* canvas = rect->canvas();
     if (const engine::Camera* camera = canvas ? canvas->eventCamera() : nullptr) {
         engine::Vec3 s = camera->WorldToScreenPoint(centre);
@@ -137,14 +162,6 @@ std::string ScriptUi::ClickElement(engine::GameObject* element, const std::strin
     if (!std::isfinite(screen.x) || !std::isfinite(screen.y) || screen.x < 0 || screen.y < 0 ||
         screen.x > w || screen.y > h)
         return label + " is off screen";
-    engine::GameObject* hit = events.Raycast(screen);
-    if (!Within(hit, element))
-        return "the press at the centre of " + label + " lands on " + Describe(hit);
-
-    auto& input = world_.Service<engine::Input>();
-    input.PointerDown(screen);
-    input.PointerUp(screen);
-    if (runFrame_) runFrame_();
     return {};
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Math.h"
+
 namespace engine {
 class GameObject;
 class World;
@@ -30,12 +32,19 @@ class ScriptUi {
     std::string Click(const std::string& object, const std::string& path, bool toggle);
     // The same for an element already found; label names it in the reasons.
     std::string ClickElement(engine::GameObject* element, const std::string& label, bool toggle);
+    // A mouse wheel turned by notches over the element's centre (positive: away from the user,
+    // showing what lies above), then one frame. Refused when no list scrolls there.
+    std::string Wheel(engine::GameObject* element, const std::string& label, float notches);
     // The label's text as a JSON string ("\"LEVEL 1\"").
     std::string Text(const std::string& object, const std::string& path, std::string& answer);
     // "true" or "false": active in the hierarchy. A window that was never loaded is not active.
     std::string Active(const std::string& object, const std::string& path, std::string& answer);
 
   private:
+    // The centre of the element's rectangle in screen pixels, or the reason it has none there.
+    std::string CentreOnScreen(engine::GameObject* element, const std::string& label,
+                               engine::Vec2& screen) const;
+
     engine::World& world_;
     std::function<void()> runFrame_;
 };

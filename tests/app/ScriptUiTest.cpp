@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollRect.h"
 #include "game/economy/GameMgr.h"
 #include "game/farm/ChickenMgr.h"
 #include "game/farm/HatchData.h"
@@ -118,6 +119,29 @@ TEST_F(ScriptUiTest, ClickPressesTheElementAndRefusesHiddenOrCoveredOnes) {
     EXPECT_EQ(Run("click MainWindow Root/Down/close/btnClose"), "");
     Run("step 0.5");
     EXPECT_EQ(Run("active MainWindow Root/Down"), "active MainWindow Root/Down = false");
+}
+
+TEST_F(ScriptUiTest, WheelScrollsTheListUnderTheElementAndRefusesWhereNoneIs) {
+    game::ChickenMgr::Instance().GetHatchData(1)->TotalBuyCount().SetValue(1);
+    ASSERT_EQ(Run("click MainWindow Root/BG/Buttons/BtnUpgrade"), "");
+    Run("step 0.5");
+    app::ScriptUi ui(session->world(), [this] { session->Frame(1.0f / 60.0f); });
+    std::string error;
+    engine::GameObject* list =
+        ui.Find("MainWindow", "Root/Down/Upgrades/Chicken/Viewport/Content", error);
+    ASSERT_NE(list, nullptr) << error;
+    auto* scroll = list->GetComponentInParent<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    const float top = scroll->verticalNormalizedPosition();
+    // Twenty chicken types do not fit the view: a turn towards the user shows later items.
+    EXPECT_EQ(ui.Wheel(list->parent(), "the list", -2.f), "");
+    EXPECT_LT(scroll->verticalNormalizedPosition(), top);
+    EXPECT_EQ(ui.Wheel(list->parent(), "the list", 100.f), "");
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), top);
+
+    engine::GameObject* level = ui.Find("TopDataWindow", "Root/up/btnLevel", error);
+    ASSERT_NE(level, nullptr) << error;
+    EXPECT_EQ(ui.Wheel(level, "the level button", 1.f), "no list scrolls under the level button");
 }
 
 TEST_F(ScriptUiTest, ClickingTheLevelButtonLevelsUpWhenTheExperienceSuffices) {
