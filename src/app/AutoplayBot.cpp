@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "app/ScriptPointer.h"
 #include "app/ScriptUi.h"
 #include "app/Session.h"
 #include "engine/GameObject.h"
@@ -17,6 +18,7 @@
 #include "game/farm/EggEntity.h"
 #include "game/farm/Gift.h"
 #include "game/farm/HatchData.h"
+#include "game/input/InputProxy.h"
 #include "game/ui/BaseWindow.h"
 #include "game/ui/MissionItem.h"
 #include "game/ui/OfflineWindow.h"
@@ -37,7 +39,6 @@ constexpr double kPanelSlide = 0.6;
 constexpr float kRowSpacing = 0.7f;
 // Inside the fence, and short of the trash bin beside it (x from 12.85).
 constexpr float kSweepMinX = 5.8f, kSweepMaxX = 12.4f;
-constexpr float kChickenClearance = 0.7f;
 constexpr float kTrashX = 13.85f, kTrashZ = -29.7f;
 
 // An element a player can press: shown, interactable, and not covered by a "None" cover (the
@@ -48,6 +49,13 @@ bool Pressable(const engine::GameObject* o) {
     const engine::GameObject* none = o->Find("None");
     return !none || !none->activeInHierarchy();
 }
+
+// Still on its way (hatching, running in, merging): a pair it may make is not there yet.
+bool Settling(const game::ChickenEntity* c) {
+    auto state = c->ChickenState();
+    return state == game::EnumChickenState::Birth || state == game::EnumChickenState::RunToCoop ||
+           state == game::EnumChickenState::Merge;
+}
 }  // namespace
 
 AutoplayBot::AutoplayBot(Session& session, AutoplayHabits habits)
@@ -55,6 +63,14 @@ AutoplayBot::AutoplayBot(Session& session, AutoplayHabits habits)
 
 double AutoplayBot::Now() const {
     return session_.world().time().timeAsDouble();
+}
+
+const game::ChickenEntity* AutoplayBot::LiftedAt(float x, float z) const {
+    engine::Vec2 screen;
+    auto* input = game::InputProxy::InstanceOrNull();
+    if (!input || !ScriptPointer(session_.world(), nullptr).ToScreen(true, x, z, screen).empty())
+        return nullptr;
+    return input->ChickenToLift(screen);
 }
 
 bool AutoplayBot::IsOpen(const std::string& window) const {
@@ -178,8 +194,13 @@ void AutoplayBot::OpenGifts() {
     std::vector<engine::Vec3> spots;
     for (const game::Gift* g : chickens.giftList())
         if (g->Landed()) spots.push_back(g->transform().position());
-    for (const engine::Vec3& p : spots)
-        if (session_.Tap(true, p.x, p.z).empty()) ++counters_.gifts;
+    // A tap lands whether or not it opens the box (a chicken standing in front takes it), so
+    // only boxes that left the list count.
+    for (const engine::Vec3& p : spots) {
+        size_t before = chickens.giftList().size();
+        session_.Tap(true, p.x, p.z);
+        if (chickens.giftList().size() < before) ++counters_.gifts;
+    }
 }
 
 void AutoplayBot::MergePairs() {
@@ -192,16 +213,19 @@ bool AutoplayBot::MergeOnePair() {
     auto& chickens = game::ChickenMgr::Instance();
     std::map<int, std::vector<const game::ChickenEntity*>> byType;
     for (const game::ChickenEntity* c : chickens.allChickenEntityList()) {
-        auto state = c->ChickenState();
-        if (c->Type() >= game::ChickenMgr::MaxType || state == game::EnumChickenState::Birth ||
-            state == game::EnumChickenState::RunToCoop || state == game::EnumChickenState::Merge)
-            continue;
+        if (c->Type() >= game::ChickenMgr::MaxType || Settling(c)) continue;
         if (!game::CoopMgr::IsInCoop(c->transform().position())) continue;
         byType[c->Type()].push_back(c);
     }
     for (auto& [type, list] : byType) {
         if (list.size() < 2) continue;
         engine::Vec3 a = list[0]->transform().position(), b = list[1]->transform().position();
+        // Pressed where the camera sees another chicken in front, the drag would move that one:
+        // the pair is taken from the other side, or left for a later round.
+        if (LiftedAt(a.x, a.z) != list[0]) {
+            std::swap(a, b);
+            if (LiftedAt(a.x, a.z) != list[1]) continue;
+        }
         int highest = chickens.HighestType().Value();
         double earnBefore = chickens.GetEarnPerSec();
         double merged = game::ChickenEntity::MergeCount().Value();
@@ -219,18 +243,26 @@ bool AutoplayBot::MergeOnePair() {
     return false;
 }
 
-// A full coop without a pair to merge is stuck: the lone chicken of the lowest type below the
-// buy button's goes to the bin, as a player makes room.
+// A full coop without a pair to merge is stuck. A player first lets what is on its way arrive
+// (a falling gift, a hatchling running in, a merge), since it may make a pair, then bins the
+// lone chicken of the lowest type below the buy button's.
 void AutoplayBot::MakeRoom() {
     auto& chickens = game::ChickenMgr::Instance();
-    if (!chickens.IsChickenFull()) return;
+    if (!chickens.IsChickenFull() || !chickens.readyToCreateChicken().empty()) return;
+    for (const game::Gift* g : chickens.giftList())
+        if (!g->Landed()) return;
+    std::map<int, int> perType;
+    for (const game::ChickenEntity* c : chickens.allChickenEntityList()) {
+        if (Settling(c)) return;
+        ++perType[c->Type()];
+    }
     const game::ChickenEntity* lowest = nullptr;
     for (const game::ChickenEntity* c : chickens.allChickenEntityList())
-        if (c->ChickenState() != game::EnumChickenState::Birth &&
-            (!lowest || c->Type() < lowest->Type()))
-            lowest = c;
+        if (perType[c->Type()] == 1 && (!lowest || c->Type() < lowest->Type())) lowest = c;
     if (!lowest || lowest->Type() >= chickens.BaseType()) return;
     engine::Vec3 p = lowest->transform().position();
+    // Another chicken in front of it would go to the bin instead; they move, so next round.
+    if (LiftedAt(p.x, p.z) != lowest) return;
     int before = chickens.ChickenCount();
     session_.Drag(true, p.x, p.z, kTrashX, kTrashZ, 10);
     Wait(kPanelSlide);
@@ -249,19 +281,9 @@ void AutoplayBot::BuyChickens() {
     }
 }
 
-namespace {
-// A press there would pick up a chicken instead of sweeping.
-bool NearChicken(float x, float z) {
-    for (const game::ChickenEntity* c : game::ChickenMgr::Instance().allChickenEntityList()) {
-        engine::Vec3 p = c->transform().position();
-        if (std::hypot(p.x - x, p.z - z) < kChickenClearance) return true;
-    }
-    return false;
-}
-}  // namespace
-
 // Drags across the coop along every row that has eggs, as a finger sweeping them up. A row
-// starts where no chicken stands, from either end, and stays clear of the trash bin.
+// starts where a press lifts no chicken (else the drag would carry it, perhaps into the trash
+// bin beside the coop), from the end away from the bin when it can.
 void AutoplayBot::SweepEggs() {
     auto& chickens = game::ChickenMgr::Instance();
     std::map<int, std::pair<float, float>> rows;  // row -> x range
@@ -276,10 +298,10 @@ void AutoplayBot::SweepEggs() {
     }
     for (const auto& [row, span] : rows) {
         float z = (static_cast<float>(row) + 0.5f) * kRowSpacing;
-        float x1 = std::max(kSweepMinX, span.first - 0.5f);
-        float x2 = std::min(kSweepMaxX, span.second + 0.5f);
-        if (NearChicken(x1, z)) std::swap(x1, x2);
-        if (NearChicken(x1, z)) continue;
+        float x1 = std::min(kSweepMaxX, span.second + 0.5f);
+        float x2 = std::max(kSweepMinX, span.first - 0.5f);
+        if (LiftedAt(x1, z)) std::swap(x1, x2);
+        if (LiftedAt(x1, z)) continue;
         int steps = std::max(2, static_cast<int>(std::fabs(x2 - x1) / 0.35f));
         session_.Drag(true, x1, z, x2, z, steps);
     }

@@ -8,6 +8,9 @@
 namespace engine {
 class GameObject;
 }
+namespace game {
+class ChickenEntity;
+}
 
 namespace app {
 
@@ -72,6 +75,8 @@ class AutoplayBot {
     bool Click(const std::string& window, const std::string& path);
     bool ClickElement(engine::GameObject* element, const std::string& label, bool quiet = false);
     bool IsOpen(const std::string& window) const;
+    // The chicken a press on the floor point would lift, or none.
+    const game::ChickenEntity* LiftedAt(float x, float z) const;
     double Now() const;
     // Lets the game run while the player waits for the interface.
     void Wait(double seconds);
