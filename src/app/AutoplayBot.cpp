@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "game/economy/CoopData.h"
 #include "game/economy/CoopMgr.h"
@@ -40,6 +41,12 @@ constexpr float kRowSpacing = 0.7f;
 // Inside the fence, and short of the trash bin beside it (x from 12.85).
 constexpr float kSweepMinX = 5.8f, kSweepMaxX = 12.4f;
 constexpr float kTrashX = 13.85f, kTrashZ = -29.7f;
+// Upgrade lists: wheel notches back to the top (more than any list holds), per look down, the
+// most looks, and the most levels bought per item and round.
+constexpr float kWheelToTop = 100.f;
+constexpr float kWheelPerLook = 2.f;
+constexpr int kMostLooks = 30;
+constexpr int kMostLevelsPerItem = 25;
 
 // An element a player can press: shown, interactable, and not covered by a "None" cover (the
 // game's sign of a price out of reach).
@@ -329,28 +336,48 @@ void AutoplayBot::Upgrade() {
     Wait(kPanelSlide);
 }
 
-// Buys what the page's items offer within the wallet, top item first.
+// Buys what the page's items offer within the wallet, top item first. The list shows a few
+// items at a time: it is wheeled back to the top, then down a little after each look, as a player
+// scrolls, until its end.
 int AutoplayBot::UpgradePage(const std::string& toggle, const std::string& content) {
     if (!Click("MainWindow", toggle)) return 0;
     std::string error;
     engine::GameObject* list =
         ScriptUi(session_.world(), nullptr).Find("MainWindow", content, error);
     if (!list) return 0;
-    int bought = 0;
-    std::vector<engine::GameObject*> items = list->children();
-    for (engine::GameObject* item : items) {
-        if (!item->activeInHierarchy()) continue;
-        bought += ClickAffordable(item, "unactive/btnUnlock", 1);
-        bought += ClickAffordable(item, "btnUpgrade", 25);
-        engine::GameObject* ad = item->Find("btnAds");
-        if (habits_.takeAds && !AdvertShowing() && Pressable(ad) &&
-            ClickElement(ad, "btnAds", true) && AdvertStarted()) {
-            ++counters_.adverts;
-            WatchToTheEnd();
+    auto* scroll = list->GetComponentInParent<engine::ScrollRect>();
+    ScriptUi ui(session_.world(), [this] { session_.Frame(kFrame); });
+    engine::GameObject* view = list->parent() ? list->parent() : list;
+    ui.Wheel(view, "the upgrade list", kWheelToTop);
+    std::map<engine::GameObject*, int> clicks;
+    for (int look = 0; look < kMostLooks; ++look) {
+        std::vector<engine::GameObject*> items = list->children();
+        for (engine::GameObject* item : items) {
+            if (!item->activeInHierarchy()) continue;
+            int& done = clicks[item];
+            done += ClickAffordable(item, "unactive/btnUnlock", 1);
+            done += ClickAffordable(item, "btnUpgrade", kMostLevelsPerItem - done);
+            OfferedAdvert(item);
         }
+        float before = scroll ? scroll->verticalNormalizedPosition() : 0.f;
+        if (!scroll || !ui.Wheel(view, "the upgrade list", -kWheelPerLook).empty() ||
+            scroll->verticalNormalizedPosition() == before)
+            break;
     }
+    int bought = 0;
+    for (const auto& [item, n] : clicks) bought += n;
     counters_.upgrades += bought;
     return bought;
+}
+
+// An item's free levels for an advert, for the profile that takes adverts.
+void AutoplayBot::OfferedAdvert(engine::GameObject* item) {
+    engine::GameObject* ad = item->Find("btnAds");
+    if (habits_.takeAds && !AdvertShowing() && Pressable(ad) && ClickElement(ad, "btnAds", true) &&
+        AdvertStarted()) {
+        ++counters_.adverts;
+        WatchToTheEnd();
+    }
 }
 
 int AutoplayBot::ClickAffordable(engine::GameObject* item, const char* button, int most) {

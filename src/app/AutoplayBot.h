@@ -69,6 +69,7 @@ class AutoplayBot {
     void Upgrade();
     int UpgradePage(const std::string& toggle, const std::string& content);
     int ClickAffordable(engine::GameObject* item, const char* button, int most);
+    void OfferedAdvert(engine::GameObject* item);
     void ClaimTasks();
     void TakeOptionalAdverts();
 
