@@ -15,9 +15,6 @@ constexpr double kStretchWithin = 8 * 3600;
 constexpr double kLongestStretch = 20 * 60;
 constexpr double kTopTypeNotBefore = 12 * 3600;
 constexpr double kMinFill = 0.5;
-// What today's tables hold with a bot that merges every pair at once (about 40 %); a run
-// below it means the tables or the bot got worse.
-constexpr double kFillFloor = 0.33;
 
 std::string Clock(double seconds) {
     long s = static_cast<long>(seconds);
@@ -76,7 +73,7 @@ std::vector<std::string> AutoplayReport::Broken(const AutoplayBot& bot) const {
                              " lowered earnings from " + Num(e.earnBefore) + " to " +
                              Num(e.earnAfter) + " per second");
     if (profile_ != AutoplayProfile::Active) return broken;
-    if (fillCount_ > 0 && fillSum_ / fillCount_ < kFillFloor)
+    if (fillCount_ > 0 && fillSum_ / fillCount_ < kMinFill)
         broken.push_back("the coop was on average only " + Num(100 * fillSum_ / fillCount_) +
                          " % full after the first ten minutes");
     if (longestStretch_ > kLongestStretch)
@@ -88,9 +85,6 @@ std::vector<std::string> AutoplayReport::Broken(const AutoplayBot& bot) const {
 std::vector<std::string> AutoplayReport::Missed() const {
     std::vector<std::string> missed;
     if (profile_ != AutoplayProfile::Active) return missed;
-    if (fillCount_ > 0 && fillSum_ / fillCount_ < kMinFill)
-        missed.push_back("the coop at least half full after the first ten minutes (" +
-                         Num(100 * fillSum_ / fillCount_) + " %)");
     if (typeSeconds_[20] >= 0 && typeSeconds_[20] < kTopTypeNotBefore)
         missed.push_back("type 20 no sooner than 12 hours (" + Clock(typeSeconds_[20]) + ")");
     return missed;

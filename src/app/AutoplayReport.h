@@ -32,11 +32,11 @@ class AutoplayReport {
     // Called after every round of decisions; every 30 s of play becomes a row of the CSV.
     void Add(const AutoplaySample& sample, double lastAffordableUpgrade);
     // The balance invariants the run breaks, judged on what it covered: a new top type that
-    // lowers earnings, and for the active profile a coop below today's floor or a long wait
+    // lowers earnings, and for the active profile a coop less than half full or a long wait
     // for anything new. The balance regression fails on these.
     std::vector<std::string> Broken(const AutoplayBot& bot) const;
-    // The active profile's targets that today's tables do not reach yet (a half-full coop,
-    // type 20 no sooner than 12 hours); reported, not failed on.
+    // The active profile's targets that only a long run can judge (type 20 no sooner than 12
+    // hours); reported, not failed on.
     std::vector<std::string> Missed() const;
     bool Write(const std::string& dir, const AutoplayBot& bot, double wallSeconds,
                std::string& error) const;
