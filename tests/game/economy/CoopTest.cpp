@@ -14,8 +14,8 @@ namespace {
 using testing::GameRun;
 using testing::GameRunTest;
 
-// The shipped coop: max level 17, 5 diamonds for level 2 and 5 more per level, 8 chicken
-// places plus 2 per level, 100 egg places plus 15 per level.
+// The shipped coop: max level 3, 600 diamonds for level 2 and 300 more per level, 6 chicken
+// places plus 1 per level, 150 egg places plus 100 per level.
 class CoopTest : public GameRunTest {
   protected:
     CoopData& Coop() { return *CoopMgr::Instance().CurCoopData(); }
@@ -26,10 +26,10 @@ TEST_F(CoopTest, ANewPlayerHasTheFirstLevel) {
     StartRun();
     ASSERT_NE(CoopMgr::Instance().CurCoopData(), nullptr);
     EXPECT_EQ(Coop().Level(), 1);
-    EXPECT_EQ(Coop().GetChickenCapacity(), 8);
+    EXPECT_EQ(Coop().GetChickenCapacity(), 6);
     EXPECT_EQ(Coop().GetChickenCapacityAdd(), 0);
     EXPECT_EQ(Coop().GetEggCapacity(), 150);
-    EXPECT_EQ(Coop().GetCost(), 100);
+    EXPECT_EQ(Coop().GetCost(), 600);
     EXPECT_FALSE(Coop().IsMaxLevel());
 }
 
@@ -38,7 +38,7 @@ TEST_F(CoopTest, AStoredLevelAboveTheMaximumComesBackAsTheMaximum) {
     StartRun();
     EXPECT_EQ(Coop().Level(), 3);
     EXPECT_TRUE(Coop().IsMaxLevel());
-    EXPECT_EQ(Coop().GetChickenCapacity(), 8 + 1 * 2);
+    EXPECT_EQ(Coop().GetChickenCapacity(), 6 + 1 * 2);
     EndRun();
     EXPECT_EQ(store.GetInt("CoopData_Item1", -1), 3);
 }
@@ -52,21 +52,21 @@ TEST_F(CoopTest, AnUpgradeIsPaidInDiamondsAndAnnounced) {
                                            EXPECT_EQ(p.GetObject<CoopData>(0), &Coop());
                                            ++messages;
                                        }});
-    SetDiamonds(99);
+    SetDiamonds(599);
     EXPECT_FALSE(Coop().CanLevelUpByDiamond());
     EXPECT_TRUE(Coop().CanLevelUpByAd());
     EXPECT_FALSE(Coop().TryLevelUp());
     EXPECT_EQ(Coop().Level(), 1);
-    EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 99);
+    EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 599);
 
-    SetDiamonds(100);
+    SetDiamonds(600);
     EXPECT_FALSE(Coop().CanLevelUpByAd());
     EXPECT_TRUE(Coop().TryLevelUp());
     EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 0);
     EXPECT_EQ(Coop().Level(), 2);
-    EXPECT_EQ(Coop().GetChickenCapacity(), 9);
+    EXPECT_EQ(Coop().GetChickenCapacity(), 7);
     EXPECT_EQ(Coop().GetEggCapacity(), 250);
-    EXPECT_EQ(Coop().GetCost(), 200);
+    EXPECT_EQ(Coop().GetCost(), 900);
     EXPECT_EQ(levels, std::vector<int>{2});
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(r.Events("CoopLevel:"), std::vector<std::string>{"CoopLevel:0002"});
@@ -87,16 +87,16 @@ TEST_F(CoopTest, ALevelUpPastTheMaximumEndsThereAndReportsIt) {
 
 TEST_F(CoopTest, TheFreeUpgradePricesLevelsInDiamondsAgainstCoinEarnings) {
     StartRun();
-    // From level 1 the levels cost 100 and 200 diamonds: 100 and 300 in total.
+    // From level 1 the levels cost 600 and 900 diamonds: 600 and 1500 in total.
     struct Case {
         int level;
         double perSecond;
         int levels;
     };
     const Case cases[] = {
-        {1, 0, 1},    {1, 0.5, 1},  // 150 pays one
-        {1, 1, 2},                  // 300 pays exactly both
-        {1, 1e12, 2},               // up to the maximum of 3
+        {1, 0, 1},    {1, 2, 1},  // 600 pays one
+        {1, 5, 2},                // 1500 pays exactly both
+        {1, 1e12, 2},             // up to the maximum of 3
         {2, 1e12, 1}, {3, 1e12, 1},
     };
     for (const Case& c : cases) {

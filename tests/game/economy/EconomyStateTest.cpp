@@ -34,7 +34,7 @@ TEST_F(EconomyStateTest, AFirstStartReportsTheStartingValues) {
     StartRun();
     EXPECT_EQ(State(), nlohmann::json::parse(R"({
         "coins": 8000.0, "diamonds": 0, "level": 1, "exp": 0.0,
-        "coopLevel": 1, "capacity": 8,
+        "coopLevel": 1, "capacity": 6,
         "research": [{"index": 1, "level": 1}, {"index": 2, "level": 1}, {"index": 3, "level": 1},
                      {"index": 4, "level": 1}, {"index": 5, "level": 1}],
         "boosts": {"AutoCollect": 0.0, "DoubleExp": 0.0}
@@ -60,7 +60,7 @@ TEST_F(EconomyStateTest, ARestartRestoresEveryStoredValue) {
     EXPECT_EQ(after, before);
     EXPECT_EQ(after["research"][1]["level"], 5);
     EXPECT_EQ(after["coopLevel"], 3);
-    EXPECT_EQ(after["capacity"], 10);
+    EXPECT_EQ(after["capacity"], 8);
     EXPECT_EQ(after["boosts"]["AutoCollect"], 180.0);
     EXPECT_EQ(TimeMgr::Instance().FirstLoginTime(),
               engine::DateTime::FromCivil(2024, 3, 10, 9, 30));

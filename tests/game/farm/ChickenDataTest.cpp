@@ -33,7 +33,7 @@ TEST_F(ChickenDataTest, LevelZeroLaysInTwiceTheTableTimeAndMaxLevelInTheTableTim
     d.LevelUp(400);
     EXPECT_EQ(d.Level().Value(), 400);
     EXPECT_EQ(d.GetLayEggTime(), 4.f);
-    EXPECT_DOUBLE_EQ(d.GetEggValue(), 50.0);
+    EXPECT_DOUBLE_EQ(d.GetEggValue(), 30.0);
     EXPECT_TRUE(d.IsMaxLevel());
 }
 
@@ -47,7 +47,7 @@ TEST_F(ChickenDataTest, EggValueTakesTheResearchFactorInSinglePrecision) {
 
 TEST_F(ChickenDataTest, CostsMultiplyTheWidenedFloatFactor) {
     ChickenData& d = Data(1);
-    const double f = static_cast<double>(1.15f);
+    const double f = static_cast<double>(1.1f);
     EXPECT_EQ(d.GetCost(0), 2.0);
     EXPECT_EQ(d.GetCost(-3), 2.0);
     EXPECT_EQ(d.GetCost(3), 2.0 * (((1 * f) * f) * f));
