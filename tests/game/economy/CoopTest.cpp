@@ -14,7 +14,7 @@ namespace {
 using testing::GameRun;
 using testing::GameRunTest;
 
-// The shipped coop: max level 3, 600 diamonds for level 2 and 300 more per level, 6 chicken
+// The shipped coop: max level 3, 640 diamonds for level 2 and 260 more per level, 6 chicken
 // places plus 1 per level, 150 egg places plus 100 per level.
 class CoopTest : public GameRunTest {
   protected:
@@ -29,7 +29,7 @@ TEST_F(CoopTest, ANewPlayerHasTheFirstLevel) {
     EXPECT_EQ(Coop().GetChickenCapacity(), 6);
     EXPECT_EQ(Coop().GetChickenCapacityAdd(), 0);
     EXPECT_EQ(Coop().GetEggCapacity(), 150);
-    EXPECT_EQ(Coop().GetCost(), 600);
+    EXPECT_EQ(Coop().GetCost(), 640);
     EXPECT_FALSE(Coop().IsMaxLevel());
 }
 
@@ -52,14 +52,14 @@ TEST_F(CoopTest, AnUpgradeIsPaidInDiamondsAndAnnounced) {
                                            EXPECT_EQ(p.GetObject<CoopData>(0), &Coop());
                                            ++messages;
                                        }});
-    SetDiamonds(599);
+    SetDiamonds(639);
     EXPECT_FALSE(Coop().CanLevelUpByDiamond());
     EXPECT_TRUE(Coop().CanLevelUpByAd());
     EXPECT_FALSE(Coop().TryLevelUp());
     EXPECT_EQ(Coop().Level(), 1);
-    EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 599);
+    EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 639);
 
-    SetDiamonds(600);
+    SetDiamonds(640);
     EXPECT_FALSE(Coop().CanLevelUpByAd());
     EXPECT_TRUE(Coop().TryLevelUp());
     EXPECT_EQ(GameMgr::Instance().Diamond().Value(), 0);
@@ -87,16 +87,16 @@ TEST_F(CoopTest, ALevelUpPastTheMaximumEndsThereAndReportsIt) {
 
 TEST_F(CoopTest, TheFreeUpgradePricesLevelsInDiamondsAgainstCoinEarnings) {
     StartRun();
-    // From level 1 the levels cost 600 and 900 diamonds: 600 and 1500 in total.
+    // From level 1 the levels cost 640 and 900 diamonds: 640 and 1540 in total.
     struct Case {
         int level;
         double perSecond;
         int levels;
     };
     const Case cases[] = {
-        {1, 0, 1},    {1, 2, 1},  // 600 pays one
-        {1, 5, 2},                // 1500 pays exactly both
-        {1, 1e12, 2},             // up to the maximum of 3
+        {1, 0, 1},    {1, 2.2, 1},  // 660 pays one
+        {1, 5.2, 2},                // 1560 pays both
+        {1, 1e12, 2},               // up to the maximum of 3
         {2, 1e12, 1}, {3, 1e12, 1},
     };
     for (const Case& c : cases) {
