@@ -23,10 +23,19 @@ void GameObject::RefreshHierarchyActive() {
     for (GameObject* child : children_) child->RefreshHierarchyActive();
 }
 
+void GameObject::MarkLayout(uint8_t marks) {
+    layoutMarks_ |= marks;
+    GameObject* p = parent_;
+    if (p && (marks & (kLayoutSelf | kLayoutMoved | kLayoutTree))) p->layoutMarks_ |= kLayoutChild;
+    // Every ancestor of a marked object carries kLayoutBelow, so the climb stops at the first.
+    for (; p && !(p->layoutMarks_ & kLayoutBelow); p = p->parent_) p->layoutMarks_ |= kLayoutBelow;
+}
+
 void GameObject::SetActive(bool active) {
     if (active_ == active) return;
     bool was = activeInHierarchy();
     active_ = active;
+    MarkLayout(kLayoutTree);
     RefreshHierarchyActive();
     bool now = activeInHierarchy();
     if (was != now && !world_->AwakeSuspended()) PropagateActive(now);
@@ -99,8 +108,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     Quat rotation = transform_.rotation();
     Vec3 scale = transform_.lossyScale();
     bool was = activeInHierarchy();
+    if (parent_) parent_->MarkLayout(kLayoutChild);
     DetachFromParent();
     parent_ = parent;
+    world_->NoteHierarchyChange();
     if (parent)
         parent->children_.push_back(this);
     else
@@ -115,6 +126,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         transform_.SetLocalScale({safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
                                   safeDiv(scale.z, parentScale.z)});
     }
+    MarkLayout(kLayoutTree);
     bool now = activeInHierarchy();
     if (was != now && !world_->AwakeSuspended()) PropagateActive(now);
 }
@@ -136,6 +148,7 @@ void GameObject::SetSiblingIndex(int index) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    parent_->MarkLayout(kLayoutChild);
 }
 
 namespace {

@@ -109,6 +109,23 @@ class GameObject {
     bool destroyed() const { return destroyed_; }
     Lifetime& lifetime() { return lifetime_; }
 
+    // Marks for the interface layout pass, which visits only marked branches. A change to this
+    // object's placement also tells its parent (a layout group there arranges its children).
+    enum LayoutMark : uint8_t {
+        kLayoutSelf = 1,   // its placement inputs changed
+        kLayoutMoved = 2,  // its Transform's position was written from outside the layout
+        kLayoutTree = 4,   // place it and everything below it
+        kLayoutChild = 8,  // a child was added, removed, shown, hidden, moved or resized
+        kLayoutBelow = 16  // some descendant has a mark
+    };
+    void MarkLayout(uint8_t marks);
+    uint8_t layoutMarks() const { return layoutMarks_; }
+    uint8_t TakeLayoutMarks() {
+        uint8_t m = layoutMarks_;
+        layoutMarks_ = 0;
+        return m;
+    }
+
   private:
     friend class World;
     friend class Component;
@@ -129,6 +146,7 @@ class GameObject {
     bool active_ = true;
     bool activeInHierarchy_ = true;  // active_ here and on every ancestor
     bool destroyed_ = false;
+    uint8_t layoutMarks_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;

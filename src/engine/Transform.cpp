@@ -39,6 +39,13 @@ void Transform::SetLocalPosition(const Vec3& p) {
     if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
     localPosition_ = p;
     Touch();
+    if (layoutWatched_) Moved();
+}
+
+void Transform::PlaceLocal(const Vec3& p) {
+    if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
+    localPosition_ = p;
+    Touch();
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
@@ -86,6 +93,7 @@ void Transform::SetPosition(const Vec3& world) {
     Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(world) : world;
     Touch();
+    if (layoutWatched_) Moved();
 }
 
 Quat Transform::rotation() const {
@@ -128,11 +136,16 @@ void Transform::LookAt(const Vec3& worldTarget, const Vec3& up) {
     SetRotation(LookRotation(dir, up));
 }
 
+void Transform::Moved() {
+    owner_->MarkLayout(GameObject::kLayoutMoved);
+}
+
 void Transform::Reset() {
     localPosition_ = Vec3(0);
     localRotation_ = Quat(1, 0, 0, 0);
     localScale_ = Vec3(1);
     Touch();
+    if (layoutWatched_) Moved();
 }
 
 }  // namespace engine

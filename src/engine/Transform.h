@@ -71,11 +71,17 @@ class Transform {
 
   private:
     friend class World;
+    friend class RectTransform;
+    // An interface element reads its position back in the layout pass: writes from outside
+    // the layout mark it. The layout's own placement goes through PlaceLocal, which does not.
+    void Moved();
+    void PlaceLocal(const Vec3& p);
 
     GameObject* owner_;
     std::uint64_t stamp_ = 0;
     std::uint8_t watch_ = 0;
     bool reported_ = false;  // in the world's list of watched writes
+    bool layoutWatched_ = false;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

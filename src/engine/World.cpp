@@ -150,6 +150,8 @@ GameObject* World::Find(std::string_view path) const {
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroyed_) return;
+    // A layout group above closes the gap this frame.
+    if (object->parent_) object->parent_->MarkLayout(GameObject::kLayoutChild);
     // Mark the whole subtree now so lookups skip it; free it at the end of the frame.
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {

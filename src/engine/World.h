@@ -123,6 +123,9 @@ class World {
         return slot < services_.size() ? static_cast<T*>(services_[slot]) : nullptr;
     }
 
+    // Counts re-parentings, so what depends on an object's ancestors can tell when to look again.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
     // Internal: called by GameObject and Component.
     void Register(Component* component);
     // A number never handed out before in this world: caches of component lists and of world
@@ -133,6 +136,7 @@ class World {
     void TakeWatchedWrites(std::vector<Transform*>& out);
     void ReportWatchedWrite(Transform* transform) { watchedWrites_.push_back(transform); }
     void ForgetWatchedWrite(Transform* transform);
+    void NoteHierarchyChange() { ++hierarchyVersion_; }
 
   private:
     void AddService(size_t slot, void* raw, std::shared_ptr<void> owned);
@@ -171,6 +175,7 @@ class World {
     std::vector<Component*> pendingComponents_;
     int suspendAwake_ = 0;
     uint64_t stamps_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     bool startOverRequested_ = false;  // while a template is being built
     std::vector<Transform*> watchedWrites_;
 
