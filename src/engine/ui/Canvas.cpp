@@ -38,6 +38,7 @@ RenderMode Canvas::renderMode() const {
 
 void Canvas::SetRenderMode(RenderMode mode) {
     renderMode_ = mode;
+    gameObject()->MarkLayout(GameObject::kLayoutTree);
     if (auto* rt = rectTransform()) rt->Apply();
 }
 
@@ -87,6 +88,24 @@ void Canvas::LayoutRoot() {
     t.SetPosition(Vec3(width * 0.5f, height * 0.5f, 0));
     t.SetRotation(Quat(1, 0, 0, 0));
     t.SetLocalScale(Vec3(s) / parentScale);
+    fitWidth_ = w.screenWidth();
+    fitHeight_ = w.screenHeight();
+    fit_.clear();
+    for (const Transform* p = &t; p; p = p->parent())
+        fit_.push_back({p, p->localPosition(), p->localScale(), p->localRotation()});
+}
+
+bool Canvas::RootLayoutStale() const {
+    if (renderMode_ != RenderMode::ScreenSpaceOverlay) return false;  // placed by its Transform
+    const World& w = world();
+    if (fit_.empty() || fitWidth_ != w.screenWidth() || fitHeight_ != w.screenHeight()) return true;
+    size_t i = 0;
+    for (const Transform* p = &transform(); p; p = p->parent(), ++i) {
+        if (i == fit_.size()) return true;
+        if (!(fit_[i] == Placement{p, p->localPosition(), p->localScale(), p->localRotation()}))
+            return true;
+    }
+    return i != fit_.size();
 }
 
 void Canvas::Load(const nlohmann::json& values) {
@@ -104,6 +123,7 @@ void Canvas::Awake() {
 
 void Canvas::OnEnable() {
     world().Service<EventSystem>().AddCanvas(this);
+    gameObject()->MarkLayout(GameObject::kLayoutTree);
     if (auto* rt = rectTransform()) rt->Apply();
 }
 
@@ -113,20 +133,32 @@ void Canvas::OnDisable() {
 
 // --- CanvasScaler ---------------------------------------------------------------------------
 
+void CanvasScaler::Changed() {
+    if (GameObject* o = gameObject()) o->MarkLayout(GameObject::kLayoutSelf);
+}
+
+void CanvasScaler::SetUiScaleMode(ScaleMode mode) {
+    mode_ = mode;
+    Changed();
+}
+
 void CanvasScaler::SetReferenceResolution(const Vec2& resolution) {
     if (!(resolution.x > 0) || !(resolution.y > 0)) {
         Log::Warning("canvas scaler: reference resolution must be positive; kept");
         return;
     }
     reference_ = resolution;
+    Changed();
 }
 
 void CanvasScaler::SetMatchWidthOrHeight(float match) {
     match_ = std::isfinite(match) ? std::clamp(match, 0.f, 1.f) : 0.f;
+    Changed();
 }
 
 void CanvasScaler::SetConstantScaleFactor(float factor) {
     constant_ = factor > 0 && std::isfinite(factor) ? factor : 1.f;
+    Changed();
 }
 
 float CanvasScaler::ReferenceScale(Vec2 screen, Vec2 reference, float match) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
@@ -37,8 +39,10 @@ class Canvas : public Component {
     const Camera* eventCamera() const;
 
     RectTransform* rectTransform() const;
-    // Fits a root overlay canvas to the screen; the layout pass calls it every frame.
+    // Fits a root overlay canvas to the screen; the layout pass calls it when
+    // RootLayoutStale says the screen, the canvas's Transform or its parent moved since.
     void LayoutRoot();
+    bool RootLayoutStale() const;
 
     void Load(const nlohmann::json& values) override;
 
@@ -46,6 +50,8 @@ class Canvas : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Even when disabled: the canvases below may become roots.
+    void OnDestroy() override { OnDisable(); }
 
   private:
     Canvas* RootOrSelf() const;
@@ -54,6 +60,17 @@ class Canvas : public Component {
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
     Ref<Camera> camera_;
+
+    // What the last LayoutRoot saw: the screen, and the local placement of this canvas and of
+    // each of its ancestors (comparing those is cheaper than building the parent's matrix).
+    struct Placement {
+        const Transform* transform;
+        Vec3 position, scale;
+        Quat rotation;
+        bool operator==(const Placement&) const = default;
+    };
+    int fitWidth_ = -1, fitHeight_ = -1;
+    std::vector<Placement> fit_;  // empty until the first fit
 };
 
 enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
@@ -67,7 +84,7 @@ class CanvasScaler : public Component {
     static constexpr float kReferenceHeight = 1334;
 
     ScaleMode uiScaleMode() const { return mode_; }
-    void SetUiScaleMode(ScaleMode mode) { mode_ = mode; }
+    void SetUiScaleMode(ScaleMode mode);
     const Vec2& referenceResolution() const { return reference_; }
     void SetReferenceResolution(const Vec2& resolution);
     float matchWidthOrHeight() const { return match_; }
@@ -81,7 +98,13 @@ class CanvasScaler : public Component {
 
     void Load(const nlohmann::json& values) override;
 
+  protected:
+    void OnEnable() override { Changed(); }
+    void OnDisable() override { Changed(); }
+
   private:
+    void Changed();
+
     ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
     Vec2 reference_{kReferenceWidth, kReferenceHeight};
     float match_ = 0;

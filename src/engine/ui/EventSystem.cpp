@@ -122,10 +122,12 @@ void EventSystem::AddCanvas(Canvas* canvas) {
     for (auto& c : canvases_)
         if (c.Get() == canvas) return;
     canvases_.emplace_back(canvas);
+    rootsStale_ = true;
 }
 
 void EventSystem::RemoveCanvas(Canvas* canvas) {
     std::erase_if(canvases_, [canvas](const Ref<Canvas>& c) { return !c || c.Get() == canvas; });
+    rootsStale_ = true;
 }
 
 void EventSystem::BuildGroups(std::vector<SortGroup>& out) {
@@ -198,36 +200,71 @@ bool EventSystem::IsPointerOverGameObject() {
     return Raycast(input_->mousePosition()) != nullptr;
 }
 
-// Top down, handing each element's rectangle to its children, so one pass is linear.
-void EventSystem::LayoutTree(GameObject& object, const UiRect* parentRect) {
-    // Hidden branches (closed windows, pooled items) are placed when they are shown again: the
-    // pass at the end of that frame, or the hit test, which places an element's ancestors.
+namespace {
+void ArrangeGroups(GameObject& object) {
+    if (!object.GetComponent<LayoutGroup>()) return;  // the rare object with one
+    for (const auto& c : object.components())
+        if (auto* group = dynamic_cast<LayoutGroup*>(c.get()); group && group->isActiveAndEnabled())
+            group->Arrange();
+}
+}  // namespace
+
+// Top down, handing each element's rectangle to its children, so one pass is linear. Only
+// marked branches are walked: an element is placed again when it was marked, when its parent's
+// rectangle changed, or when a branch above it was marked whole (shown, moved, new).
+void EventSystem::LayoutTree(GameObject& object, const UiRect* parentRect, Force force,
+                             Canvas* root) {
+    // Hidden branches (closed windows, pooled items) are placed when they are shown again: they
+    // are marked whole then.
     if (object.destroyed() || !object.activeSelf()) return;
+    uint8_t marks = object.TakeLayoutMarks();
+    if (fullLayout_ || (marks & GameObject::kLayoutTree)) force = Force::Tree;
     auto* rt = object.GetComponent<RectTransform>();
-    auto* canvas = rt ? object.GetComponent<Canvas>() : nullptr;
-    bool rootCanvas = canvas && canvas->isRootCanvas();
-    if (rootCanvas)
-        rt->PlaceSelf(true);
-    else if (rt)
-        rt->PlaceWithin(true, parentRect);
-    if (object.GetComponent<LayoutGroup>())  // the rare object with one; most are skipped here
-        for (const auto& c : object.components())
-            if (auto* group = dynamic_cast<LayoutGroup*>(c.get());
-                group && group->isActiveAndEnabled())
-                group->Arrange();  // may resize this element: its rectangle is taken after
+    // A root canvas writes its own Transform when it fits the screen: only its inputs count.
+    bool place = force != Force::None ||
+                 (root ? (marks & GameObject::kLayoutSelf) || root->RootLayoutStale()
+                       : (marks & (GameObject::kLayoutSelf | GameObject::kLayoutMoved)));
+    if (place && rt) {
+        if (root)
+            rt->PlaceSelf(true);
+        else
+            rt->PlaceWithin(true, parentRect);
+    }
+    // May resize this element: its rectangle is taken after.
+    if (place || (marks & GameObject::kLayoutChild)) ArrangeGroups(object);
+    Force below = force == Force::Tree ? Force::Tree : Force::None;
     UiRect own;
-    if (rt) own = rt->RectWithin(rootCanvas ? nullptr : parentRect);
-    for (GameObject* child : object.children()) LayoutTree(*child, rt ? &own : nullptr);
+    if (rt) {
+        own = rt->RectWithin(root ? nullptr : parentRect);
+        if (rt->TakeRectChange(own) && below == Force::None) below = Force::Node;
+    }
+    // Arranging may have marked children just now.
+    if (below == Force::None && !((marks | object.layoutMarks()) & GameObject::kLayoutBelow))
+        return;
+    for (GameObject* child : object.children())
+        if (below != Force::None || child->layoutMarks())
+            LayoutTree(*child, rt ? &own : nullptr, below, nullptr);
 }
 
 void EventSystem::UpdateLayout() {
     laidOutWidth_ = world_->screenWidth();
     laidOutHeight_ = world_->screenHeight();
-    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
-    std::vector<Canvas*> roots;
-    for (auto& ref : canvases_)
-        if (ref->isRootCanvas()) roots.push_back(ref.Get());
-    for (Canvas* c : roots) LayoutTree(*c->gameObject(), nullptr);
+    if (rootsStale_ || rootsHierarchy_ != world_->hierarchyVersion()) {
+        std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+        roots_.clear();
+        for (auto& ref : canvases_)
+            if (ref->isRootCanvas()) roots_.emplace_back(ref.Get());
+        rootsStale_ = false;
+        rootsHierarchy_ = world_->hierarchyVersion();
+    }
+    for (auto& ref : roots_) {
+        Canvas* c = ref.Get();
+        if (!c) continue;
+        GameObject& object = *c->gameObject();
+        // The usual frame: nothing in this canvas changed and the screen is as it was.
+        if (!fullLayout_ && !object.layoutMarks() && !c->RootLayoutStale()) continue;
+        LayoutTree(object, nullptr, Force::None, c);
+    }
 }
 
 // --- pointer events -------------------------------------------------------------------------

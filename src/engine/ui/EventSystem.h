@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Callback.h"
@@ -115,9 +116,12 @@ class EventSystem {
     bool dragging() const { return data_.dragging; }
     GameObject* pressedObject() const { return press_.Get(); }
 
-    // Places every canvas and its elements (screen fit, anchors, layout groups). Runs after the
-    // late updates, for the renderer, and before the pointer events when the screen size changed.
+    // Places the canvases and their elements (screen fit, anchors, layout groups) where anything
+    // changed since the last pass. Runs after the late updates, for the renderer, and before the
+    // pointer events when the screen size changed.
     void UpdateLayout();
+    // For tests and debugging: every pass places every element, as a check on the marks.
+    void SetFullLayout(bool on) { fullLayout_ = on; }
     // Canvases back to front, as the renderer draws them (the last one is on top).
     void CanvasesInDrawOrder(std::vector<Canvas*>& out);
 
@@ -134,7 +138,9 @@ class EventSystem {
     void Cancel();
     void FillData(Vec2 p);
     void BuildGroups(std::vector<SortGroup>& out);
-    static void LayoutTree(GameObject& object, const UiRect* parentRect);
+    // Node: place this element (its parent's rectangle changed); Tree: and all below it.
+    enum class Force : uint8_t { None, Node, Tree };
+    void LayoutTree(GameObject& object, const UiRect* parentRect, Force force, Canvas* root);
 
     World* world_;
     Input* input_;
@@ -143,6 +149,10 @@ class EventSystem {
     float dragThreshold_ = 10;
 
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Ref<Canvas>> roots_;  // the root canvases among them, kept until either changes
+    bool rootsStale_ = true;
+    uint64_t rootsHierarchy_ = 0;
+    bool fullLayout_ = false;
     int laidOutWidth_ = -1, laidOutHeight_ = -1;  // screen size at the last layout pass
 
     bool pressed_ = false;

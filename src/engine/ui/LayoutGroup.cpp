@@ -71,6 +71,35 @@ void LayoutGroup::Arrange() {
     }
 }
 
+void LayoutGroup::Changed() {
+    if (GameObject* o = gameObject()) o->MarkLayout(GameObject::kLayoutSelf);
+}
+
+void LayoutGroup::SetPadding(const Padding& p) {
+    padding_ = p;
+    Changed();
+}
+
+void LayoutGroup::SetSpacing(float s) {
+    spacing_ = s;
+    Changed();
+}
+
+void LayoutGroup::SetChildAlignment(TextAnchor a) {
+    alignment_ = a;
+    Changed();
+}
+
+void LayoutGroup::SetControlChildCrossSize(bool on) {
+    controlCross_ = on;
+    Changed();
+}
+
+void LayoutGroup::SetFitContent(bool on) {
+    fitContent_ = on;
+    Changed();
+}
+
 void LayoutGroup::Awake() {
     if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
 }

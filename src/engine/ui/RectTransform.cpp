@@ -23,32 +23,33 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchorMin(const Vec2& v) {
     anchorMin_ = v;
-    Apply();
+    Changed();
 }
 
 void RectTransform::SetAnchorMax(const Vec2& v) {
     anchorMax_ = v;
-    Apply();
+    Changed();
 }
 
 void RectTransform::SetAnchors(const Vec2& min, const Vec2& max) {
     anchorMin_ = min;
     anchorMax_ = max;
-    Apply();
+    Changed();
 }
 
 void RectTransform::SetPivot(const Vec2& v) {
     pivot_ = v;
-    Apply();
+    Changed();
 }
 
 void RectTransform::SetSizeDelta(const Vec2& v) {
     sizeDelta_ = v;
-    Apply();
+    Changed();
 }
 
 void RectTransform::SetAnchoredPosition(const Vec2& v) {
     anchoredPosition_ = v;
+    gameObject()->MarkLayout(GameObject::kLayoutSelf);
     if (!parentRect()) {
         Vec3 lp = transform().localPosition();
         transform().SetLocalPosition({v.x, v.y, lp.z});
@@ -62,7 +63,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vec2 parentSize(0);
     if (RectTransform* p = parentRect()) parentSize = p->rect().size();
     sizeDelta_[i] = size - (anchorMax_[i] - anchorMin_[i]) * parentSize[i];
-    Apply();
+    Changed();
 }
 
 void RectTransform::SetDrivenSize(const Vec2& size) {
@@ -139,7 +140,7 @@ void RectTransform::PlaceWithin(bool readBack, const UiRect* parent) {
     appliedRef_ = ref;
     applied_ = ref + anchoredPosition_;
     driving_ = true;
-    t.SetLocalPosition({applied_.x, applied_.y, lp.z});
+    t.PlaceLocal(Vec3(applied_.x, applied_.y, lp.z));  // not a move from outside
 }
 
 void RectTransform::PlaceTree(GameObject& object) {
@@ -153,6 +154,29 @@ void RectTransform::PlaceTree(GameObject& object) {
 void RectTransform::Apply() {
     PlaceSelf(true);
     PlaceTree(*gameObject());
+}
+
+void RectTransform::Changed() {
+    gameObject()->MarkLayout(GameObject::kLayoutSelf);
+    Apply();
+}
+
+void RectTransform::Awake() {
+    transform().layoutWatched_ = true;
+    gameObject()->MarkLayout(GameObject::kLayoutTree);
+    PlaceSelf(true);
+}
+
+void RectTransform::OnDestroy() {
+    transform().layoutWatched_ = false;
+    gameObject()->MarkLayout(GameObject::kLayoutTree);
+}
+
+bool RectTransform::TakeRectChange(const UiRect& now) {
+    bool changed = !laidOut_ || !(now == laidRect_);
+    laidOut_ = true;
+    laidRect_ = now;
+    return changed;
 }
 
 void RectTransform::SyncChain() {

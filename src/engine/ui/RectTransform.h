@@ -78,10 +78,15 @@ class RectTransform : public Component {
 
   protected:
     // Its parent is placed before it, and its children after it.
-    void Awake() override { PlaceSelf(true); }
+    void Awake() override;
+    void OnDestroy() override;
 
   private:
     friend class EventSystem;
+    // A setter changed it: mark it for the layout pass and place it and its children now.
+    void Changed();
+    // The layout pass: whether the rectangle differs from the one the last pass left.
+    bool TakeRectChange(const UiRect& now);
     // readBack: take a direct move of the Transform as a new anchored position first.
     void PlaceSelf(bool readBack);
     // The same, given the parent's rectangle (null: the parent has none).
@@ -98,6 +103,8 @@ class RectTransform : public Component {
     bool driving_ = false;
     Vec2 applied_{0, 0};
     Vec2 appliedRef_{0, 0};
+    bool laidOut_ = false;
+    UiRect laidRect_;
 };
 
 // Screen-point helpers. The camera is the canvas's event camera (Canvas::eventCamera): null

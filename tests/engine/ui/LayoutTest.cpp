@@ -175,6 +175,76 @@ TEST_F(UiTest, ScaledWindowsScaleTheirHitAreas) {
     EXPECT_FALSE(ScreenPointToLocalPointInRectangle(*window, Screen(0, 0), nullptr, local));
 }
 
+// The layout pass visits only what changed since it last ran: each change below, made after
+// the list settled, must still reach the list by the end of the next frame.
+struct ListChange {
+    const char* name;
+    void (*apply)(RectTransform& content, RectTransform& a, RectTransform& b);
+    float bTop;  // b's top edge below the content's top, after the change
+};
+
+void PrintTo(const ListChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class ListChangeTest : public UiTest, public testing::WithParamInterface<ListChange> {};
+
+TEST_P(ListChangeTest, ReachesTheListAfterItSettled) {
+    GameObject* root = MakeCanvas();
+    RectTransform* content = MakeRect(root, "content", {0, 0}, {300, 10});
+    content->SetPivot({0.5f, 1});
+    content->gameObject()->AddComponent<VerticalLayoutGroup>()->SetFitContent(true);
+    RectTransform* a = MakeRect(content->gameObject(), "a", {0, 0}, {50, 40});
+    RectTransform* b = MakeRect(content->gameObject(), "b", {0, 0}, {50, 60});
+    for (int i = 0; i < 3; ++i) world.Frame(kFrame);
+    ASSERT_NEAR(b->GetWorldCorners()[1].y, 667 - 40, 1e-3f);
+
+    GetParam().apply(*content, *a, *b);
+    world.Frame(kFrame);
+    world.Frame(kFrame);  // a resized list tells its own parent one frame later
+    EXPECT_NEAR(b->GetWorldCorners()[1].y, 667 - GetParam().bTop, 1e-3f);
+    EXPECT_NEAR(b->GetWorldCorners()[1].x, 375 - 150, 1e-3f);
+}
+
+const ListChange kListChanges[] = {
+    {"ATweenMovesAnItem",
+     [](RectTransform&, RectTransform&, RectTransform& b) {
+         b.transform().SetLocalPosition({90, -300, 0});
+     },
+     40},
+    {"AnItemGrows",
+     [](RectTransform&, RectTransform& a, RectTransform&) {
+         a.SetSizeDelta({50, 100});
+     },
+     100},
+    {"AnItemIsHidden",
+     [](RectTransform&, RectTransform& a, RectTransform&) { a.gameObject()->SetActive(false); }, 0},
+    {"TheOrderChanges",
+     [](RectTransform&, RectTransform&, RectTransform& b) { b.gameObject()->SetAsFirstSibling(); },
+     0},
+    {"TheSpacingChanges",
+     [](RectTransform& content, RectTransform&, RectTransform&) {
+         content.gameObject()->GetComponent<LayoutGroup>()->SetSpacing(7);
+     },
+     47},
+    {"AnItemIsDestroyed",
+     [](RectTransform& content, RectTransform& a, RectTransform&) {
+         content.gameObject()->world().Destroy(a.gameObject());
+     },
+     0},
+    {"AnItemIsAdded",
+     [](RectTransform& content, RectTransform&, RectTransform&) {
+         GameObject* first =
+             content.gameObject()->world().CreateObject("first", content.gameObject());
+         first->AddComponent<RectTransform>()->SetSizeDelta({50, 25});
+         first->SetAsFirstSibling();
+     },
+     65},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, ListChangeTest, testing::ValuesIn(kListChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UiTest, VerticalListStacksItemsAndFitsItsContent) {
     GameObject* root = MakeCanvas();
     RectTransform* content = MakeRect(root, "content", {0, 0}, {300, 10});
