@@ -198,6 +198,33 @@ void CanvasGroup::SetAlpha(float alpha) {
 }
 
 namespace {
+// One per world, so controls of different worlds never compare each other's counts.
+struct InteractionCount {
+    uint64_t value = 0;
+};
+}  // namespace
+
+void CanvasGroup::Changed() {
+    if (GameObject* o = gameObject()) ++o->world().Service<InteractionCount>().value;
+}
+
+uint64_t CanvasGroup::InteractionVersion(World& world) {
+    return world.Service<InteractionCount>().value;
+}
+
+void CanvasGroup::SetInteractable(bool on) {
+    if (interactable_ == on) return;
+    interactable_ = on;
+    Changed();
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool on) {
+    if (ignoreParentGroups_ == on) return;
+    ignoreParentGroups_ = on;
+    Changed();
+}
+
+namespace {
 template <class F>
 void ForEachGroup(const GameObject& object, F&& f) {
     for (const GameObject* o = &object; o; o = o->parent()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Component.h"
@@ -11,6 +12,7 @@ namespace engine {
 class Camera;
 class GameObject;
 class RectTransform;
+class World;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -119,20 +121,29 @@ class CanvasGroup : public Component {
     float alpha() const { return alpha_; }
     void SetAlpha(float alpha);
     bool interactable() const { return interactable_; }
-    void SetInteractable(bool on) { interactable_ = on; }
+    void SetInteractable(bool on);
     bool blocksRaycasts() const { return blocksRaycasts_; }
     void SetBlocksRaycasts(bool on) { blocksRaycasts_ = on; }
     bool ignoreParentGroups() const { return ignoreParentGroups_; }
-    void SetIgnoreParentGroups(bool on) { ignoreParentGroups_ = on; }
+    void SetIgnoreParentGroups(bool on);
 
     // What the active groups at and above an object make of it.
     static float EffectiveAlpha(const GameObject& object);
     static bool AllowsInteraction(const GameObject& object);
     static bool AllowsRaycasts(const GameObject& object);
+    // Counts the changes that can change AllowsInteraction anywhere in the world (a group's
+    // flags, a group switched on or off); controls refresh their look when it moves on.
+    static uint64_t InteractionVersion(World& world);
 
     void Load(const nlohmann::json& values) override;
 
+  protected:
+    void OnEnable() override { Changed(); }
+    void OnDisable() override { Changed(); }
+
   private:
+    void Changed();
+
     float alpha_ = 1;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;

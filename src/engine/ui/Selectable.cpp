@@ -48,26 +48,44 @@ float Selectable::feedbackScale() const {
                                                                                  : 1.f;
 }
 
+const Color& Selectable::ColorFor(SelectionState state) const {
+    switch (state) {
+        case SelectionState::Pressed:
+            return pressedColor;
+        case SelectionState::Disabled:
+            return disabledColor;
+        case SelectionState::Normal:
+            break;
+    }
+    return normalColor;
+}
+
+bool Selectable::TintCurrent() const {
+    if (transition_ != Transition::ColorTint) return true;
+    Graphic* g = targetGraphic();
+    return !g || g->tint() == ColorFor(state_);
+}
+
 void Selectable::Refresh() {
+    World& w = world();
+    seenGroups_ = CanvasGroup::InteractionVersion(w);
+    seenHierarchy_ = w.hierarchyVersion();
     bool usable = IsInteractable();
     if (!usable) pointerDown_ = false;
     state_ = !usable        ? SelectionState::Disabled
              : pointerDown_ ? SelectionState::Pressed
                             : SelectionState::Normal;
     if (transition_ != Transition::ColorTint) return;
-    Graphic* g = targetGraphic();
-    if (!g) return;
-    switch (state_) {
-        case SelectionState::Normal:
-            g->SetTint(normalColor);
-            break;
-        case SelectionState::Pressed:
-            g->SetTint(pressedColor);
-            break;
-        case SelectionState::Disabled:
-            g->SetTint(disabledColor);
-            break;
-    }
+    if (Graphic* g = targetGraphic()) g->SetTint(ColorFor(state_));
+}
+
+void Selectable::LateUpdate() {
+    // Between events only the groups above (or a new place in the hierarchy) change the state.
+    World& w = world();
+    if (seenGroups_ == CanvasGroup::InteractionVersion(w) &&
+        seenHierarchy_ == w.hierarchyVersion() && TintCurrent())
+        return;
+    Refresh();
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ enum class SelectionState { Normal, Pressed, Disabled };
 enum class Transition { None, ColorTint, Scale };
 
 // A control the pointer presses: buttons and toggles. It is interactable when its own flag and
-// every opacity group above it allow it. Its feedback state is refreshed every frame and on
-// each pointer event; the colours go into the target graphic's tint (its own Graphic unless set).
+// every opacity group above it allow it. Its feedback state is refreshed on each pointer event
+// and change of its own, and in the late update when an opacity group or the hierarchy changed
+// or the tint is not what the state wants (colours set from outside); the colours go into the
+// target graphic's tint (its own Graphic unless set).
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
   public:
     bool interactable() const { return interactable_; }
@@ -51,16 +54,21 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     void Awake() override;
     void OnEnable() override { Refresh(); }
     void OnDisable() override;
-    void LateUpdate() override { Refresh(); }
+    void LateUpdate() override;
     void Refresh();
 
   private:
+    bool TintCurrent() const;
+    const Color& ColorFor(SelectionState state) const;
+
     bool interactable_ = true;
     bool pointerDown_ = false;
     SelectionState state_ = SelectionState::Normal;
     Transition transition_ = Transition::ColorTint;
     Ref<Graphic> target_;
     std::string targetPath_;
+    // The world's counts when Refresh last ran.
+    uint64_t seenGroups_ = 0, seenHierarchy_ = 0;
 };
 
 // A push button: a click on it (press and release on it, no drag between) calls onClick while

@@ -121,6 +121,78 @@ TEST_F(UiTest, NonInteractableGroupDisablesButtonsButStillCoversWhatIsBelow) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A button looks the part without being told: changes around it reach its state and tint by
+// the end of the next frame.
+struct LookChange {
+    const char* name;
+    // The button sits in `panel` (with an interactable group) beside `locked` (a group that is
+    // not), both under the canvas `root`.
+    void (*apply)(GameObject& root, GameObject& panel, GameObject& locked, Button& button);
+    SelectionState state;
+    Color tint;
+};
+
+void PrintTo(const LookChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class LookChangeTest : public UiTest, public testing::WithParamInterface<LookChange> {};
+
+TEST_P(LookChangeTest, ReachesTheButtonByTheNextFrame) {
+    GameObject* root = MakeCanvas();
+    GameObject* panel = MakeRect(root, "panel", {0, 0}, {200, 200})->gameObject();
+    panel->AddComponent<CanvasGroup>();
+    GameObject* locked = MakeRect(root, "locked", {0, 300}, {200, 200})->gameObject();
+    locked->AddComponent<CanvasGroup>()->SetInteractable(false);
+    Image* face = MakeImage(panel, "button", {0, 0}, {100, 100});
+    auto* button = face->gameObject()->AddComponent<Button>();
+    world.Frame(kFrame);
+    ASSERT_EQ(button->state(), SelectionState::Normal);
+
+    GetParam().apply(*root, *panel, *locked, *button);
+    world.Frame(kFrame);
+    EXPECT_EQ(button->state(), GetParam().state);
+    EXPECT_EQ(face->tint(), GetParam().tint);
+}
+
+const Color kGrey{0.78f, 0.78f, 0.78f, 0.5f};  // the disabled colour
+const LookChange kLookChanges[] = {
+    {"ItsGroupTurnsNonInteractable",
+     [](GameObject&, GameObject& panel, GameObject&, Button&) {
+         panel.GetComponent<CanvasGroup>()->SetInteractable(false);
+     },
+     SelectionState::Disabled, kGrey},
+    {"ItMovesUnderALockedPanel",
+     [](GameObject&, GameObject&, GameObject& locked, Button& button) {
+         button.gameObject()->SetParent(&locked);
+     },
+     SelectionState::Disabled, kGrey},
+    {"ALockedGroupIsAddedAbove",
+     [](GameObject& root, GameObject&, GameObject&, Button&) {
+         root.AddComponent<CanvasGroup>()->SetInteractable(false);
+     },
+     SelectionState::Disabled, kGrey},
+    {"ALockedGroupIsSwitchedOff",
+     [](GameObject&, GameObject&, GameObject& locked, Button& button) {
+         button.gameObject()->SetParent(&locked);
+         locked.GetComponent<CanvasGroup>()->SetEnabled(false);
+     },
+     SelectionState::Normal, Color::White()},
+    {"ItsColourIsSetFromOutside",
+     [](GameObject&, GameObject&, GameObject&, Button& button) {
+         button.normalColor = {1, 0, 0, 1};
+     },
+     SelectionState::Normal, Color{1, 0, 0, 1}},
+    {"ItsTintIsOverwritten",
+     [](GameObject&, GameObject&, GameObject&, Button& button) {
+         button.targetGraphic()->SetTint(Color::Black());
+     },
+     SelectionState::Normal, Color::White()},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, LookChangeTest, testing::ValuesIn(kLookChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(UiTest, ButtonShowsItsPressWhileHeldAndClicksThroughAChildLabel) {
     GameObject* root = MakeCanvas();
     Image* face = MakeImage(root, "button", {0, 0}, {200, 80});
