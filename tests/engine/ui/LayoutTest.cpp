@@ -75,6 +75,68 @@ TEST_F(UiTest, CanvasWithoutScalerFitsTheReferenceWidthAndConstantSizeIgnoresThe
     EXPECT_NEAR(fixed->GetComponent<RectTransform>()->rect().width, 225, 1e-3f);
 }
 
+// An overlay canvas fits the screen again, by the end of the next frame, whatever moved it.
+struct FitChange {
+    const char* name;
+    void (*apply)(GameObject& holder, GameObject& canvas);
+};
+
+void PrintTo(const FitChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class FitChangeTest : public UiTest, public testing::WithParamInterface<FitChange> {};
+
+TEST_P(FitChangeTest, TheCanvasCoversTheScreenAgain) {
+    world.SetScreenSize(450, 800);
+    GameObject* holder = world.CreateObject("holder");
+    GameObject* root = world.CreateObject("canvas", holder);
+    root->AddComponent<CanvasScaler>();
+    root->AddComponent<Canvas>();
+    // Pinned to the canvas's top-right corner by its own top-right corner.
+    RectTransform* badge = MakeRect(root, "badge", {0, 0}, {100, 100});
+    badge->SetAnchors({1, 1}, {1, 1});
+    badge->SetPivot({1, 1});
+    for (int i = 0; i < 3; ++i) world.Frame(kFrame);
+
+    GetParam().apply(*holder, *root);
+    world.Frame(kFrame);
+    // Read without re-placing: what the frame's layout pass left.
+    auto w = static_cast<float>(world.screenWidth()), h = static_cast<float>(world.screenHeight());
+    Vec3 centre = root->transform().position();
+    EXPECT_NEAR(centre.x, w / 2, 1e-3f);
+    EXPECT_NEAR(centre.y, h / 2, 1e-3f);
+    Vec3 corner = badge->transform().position();
+    EXPECT_NEAR(corner.x, w, 1e-2f);
+    EXPECT_NEAR(corner.y, h, 1e-2f);
+}
+
+const FitChange kFitChanges[] = {
+    {"ItsHolderMoves",
+     [](GameObject& holder, GameObject&) {
+         holder.transform().SetLocalPosition({300, -50, 0});
+     }},
+    {"ItsHolderGrows",
+     [](GameObject& holder, GameObject&) { holder.transform().SetLocalScale(Vec3(2)); }},
+    {"ItsHolderTurns",
+     [](GameObject& holder, GameObject&) {
+         holder.transform().SetLocalEulerAngles({0, 0, 30});
+     }},
+    {"ItIsMovedDirectly",
+     [](GameObject&, GameObject& canvas) {
+         canvas.transform().SetPosition({10, 10, 0});
+     }},
+    {"ItsScalerFitsTheHeight",
+     [](GameObject&, GameObject& canvas) {
+         canvas.GetComponent<CanvasScaler>()->SetMatchWidthOrHeight(1);
+     }},
+    {"TheScreenTurns",
+     [](GameObject& holder, GameObject&) { holder.world().SetScreenSize(800, 450); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, FitChangeTest, testing::ValuesIn(kFitChanges),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct AnchorCase {
     const char* name;
     Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
