@@ -21,15 +21,23 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !destroyed_ && owner_->activeInHierarchy();
 }
 
+void Component::SetOnEnabled(bool on) {
+    onEnabled_ = on;
+    if (on)
+        world().AddTicking(this);
+    else
+        world().RemoveTicking(this);
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (destroyed_ || !awoken_ || !owner_->activeInHierarchy()) return;
     if (enabled && !onEnabled_) {
-        onEnabled_ = true;
+        SetOnEnabled(true);
         Invoke(Call::OnEnable);
     } else if (!enabled && onEnabled_) {
-        onEnabled_ = false;
+        SetOnEnabled(false);
         Invoke(Call::OnDisable);
     }
 }

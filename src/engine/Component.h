@@ -68,6 +68,8 @@ class Component {
     void Fail(const char* phase, const char* what);
     // Per-frame work left: not yet started, or Update/LateUpdate not known to be empty.
     bool Ticks() const { return !started_ || hasUpdate_ || hasLateUpdate_; }
+    // Sets onEnabled_ and keeps the world's list of components to visit each frame current.
+    void SetOnEnabled(bool on);
 
     static constexpr uint32_t kNoSlot = UINT32_MAX;
 
@@ -81,9 +83,10 @@ class Component {
     bool destroyPending_ = false;  // Destroy called; freed at the end of the frame
     bool hasUpdate_ = true;
     bool hasLateUpdate_ = true;
-    bool failed_ = false;          // threw; disabled and logged once
-    uint32_t allSlot_ = kNoSlot;   // index in the world's list of every component
-    uint32_t tickSlot_ = kNoSlot;  // index in the world's list of components with frame work
+    bool failed_ = false;         // threw; disabled and logged once
+    bool inTickList_ = false;     // in the world's list of enabled components with frame work
+    uint32_t allSlot_ = kNoSlot;  // index in the world's list of every component
+    uint64_t order_ = 0;          // creation number: the order of the frame's calls
 };
 
 }  // namespace engine

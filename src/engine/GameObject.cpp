@@ -52,11 +52,11 @@ void GameObject::PropagateActive(bool nowActive) {
                 c->Invoke(Component::Call::Awake);
             }
             if (c->enabled_ && !c->onEnabled_ && !c->destroyed_ && activeInHierarchy()) {
-                c->onEnabled_ = true;
+                c->SetOnEnabled(true);
                 c->Invoke(Component::Call::OnEnable);
             }
         } else if (c->onEnabled_) {
-            c->onEnabled_ = false;
+            c->SetOnEnabled(false);
             c->Invoke(Component::Call::OnDisable);
         }
     }
@@ -81,7 +81,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->awoken_ = true;
     c->Invoke(Component::Call::Awake);
     if (c->enabled_ && !c->destroyed_ && !c->onEnabled_) {
-        c->onEnabled_ = true;
+        c->SetOnEnabled(true);
         c->Invoke(Component::Call::OnEnable);
     }
 }

@@ -108,19 +108,37 @@ void World::SetRoot(GameObject* object, bool isRoot) {
 void World::Register(Component* component) {
     component->allSlot_ = static_cast<uint32_t>(components_.size());
     components_.push_back(component);
-    component->tickSlot_ = static_cast<uint32_t>(ticking_.size());
-    ticking_.push_back(component);
+    component->order_ = nextOrder_++;
 }
 
-void World::Untick(Component* c) {
-    if (c->tickSlot_ == Component::kNoSlot) return;
-    ticking_[c->tickSlot_] = nullptr;
-    c->tickSlot_ = Component::kNoSlot;
+size_t World::TickIndex(uint64_t order) const {
+    auto it = std::lower_bound(ticking_.begin(), ticking_.end(), order,
+                               [](const Tick& t, uint64_t o) { return t.order < o; });
+    return static_cast<size_t>(it - ticking_.begin());
+}
+
+void World::AddTicking(Component* c) {
+    if (c->inTickList_ || !c->Ticks()) return;
+    c->inTickList_ = true;
+    size_t i = TickIndex(c->order_);
+    if (i < ticking_.size() && ticking_[i].order == c->order_) {
+        ticking_[i].component = c;  // back into the hole it left this frame
+        return;
+    }
+    ticking_.insert(ticking_.begin() + static_cast<std::ptrdiff_t>(i), Tick{c->order_, c});
+    // Older than the one being visited: the running pass has already passed its place.
+    if (inUpdates_ && i <= tickCursor_) ++tickCursor_;
+}
+
+void World::RemoveTicking(Component* c) {
+    if (!c->inTickList_) return;
+    c->inTickList_ = false;
+    ticking_[TickIndex(c->order_)].component = nullptr;
     listHoles_ = true;
 }
 
 void World::Unlist(Component* c) {
-    Untick(c);
+    RemoveTicking(c);
     if (c->allSlot_ == Component::kNoSlot) return;
     components_[c->allSlot_] = nullptr;
     c->allSlot_ = Component::kNoSlot;
@@ -131,10 +149,9 @@ void World::CompactLists() {
     if (!listHoles_ || inUpdates_) return;
     listHoles_ = false;
     std::erase(components_, nullptr);
-    std::erase(ticking_, nullptr);
+    std::erase_if(ticking_, [](const Tick& t) { return !t.component; });
     for (size_t i = 0; i < components_.size(); ++i)
         components_[i]->allSlot_ = static_cast<uint32_t>(i);
-    for (size_t i = 0; i < ticking_.size(); ++i) ticking_[i]->tickSlot_ = static_cast<uint32_t>(i);
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -171,7 +188,7 @@ void World::Destroy(Component* component) {
 
 void World::DestroyComponentNow(Component* c) {
     if (c->onEnabled_) {
-        c->onEnabled_ = false;
+        c->SetOnEnabled(false);
         c->Invoke(Component::Call::OnDisable);
     }
     bool wasDestroyed = c->destroyed_;
@@ -204,7 +221,7 @@ void World::DestroyNow(GameObject* object) {
     while (!object->children_.empty()) DestroyNow(object->children_.back());
     for (auto& c : object->components_) {
         if (c->onEnabled_) {
-            c->onEnabled_ = false;
+            c->SetOnEnabled(false);
             c->Invoke(Component::Call::OnDisable);
         }
     }
@@ -228,11 +245,11 @@ void World::Frame(float deltaTime) {
 void World::RunUpdates(bool late) {
     // Components made during this pass wait for the next one.
     inUpdates_ = true;
-    size_t count = ticking_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = ticking_[i];
-        // Hidden and not yet awoken components are most of the list: one flag turns them away.
-        if (!c || !c->onEnabled_) continue;
+    uint64_t end = nextOrder_;
+    for (tickCursor_ = 0; tickCursor_ < ticking_.size(); ++tickCursor_) {
+        auto [order, c] = ticking_[tickCursor_];
+        if (order >= end) break;
+        if (!c) continue;
         // Objects waiting for the end of the frame to be destroyed no longer act.
         if (!c->awoken_ || c->destroyPending_ || c->owner_->destroyed_ || !c->isActiveAndEnabled())
             continue;
@@ -245,7 +262,7 @@ void World::RunUpdates(bool late) {
             c->Invoke(Component::Call::LateUpdate);
         else if (!late && c->hasUpdate_)
             c->Invoke(Component::Call::Update);
-        if (!c->Ticks()) Untick(c);
+        if (!c->Ticks()) RemoveTicking(c);
     }
     inUpdates_ = false;
 }

@@ -131,6 +131,9 @@ class World {
     // A number never handed out before in this world: caches of component lists and of world
     // placements compare them to tell whether anything changed since they were made.
     uint64_t NextStamp() { return ++stamps_; }
+    // A component's OnEnable was delivered (or matched by OnDisable): visit it each frame or not.
+    void AddTicking(Component* component);
+    void RemoveTicking(Component* component);
     void SetRoot(GameObject* object, bool isRoot);
     // Watched transforms written since the last call, each once; the list is emptied.
     void TakeWatchedWrites(std::vector<Transform*>& out);
@@ -142,7 +145,7 @@ class World {
     void AddService(size_t slot, void* raw, std::shared_ptr<void> owned);
     void SetService(size_t slot, void* raw);
     void RunUpdates(bool late);
-    void Untick(Component* component);
+    size_t TickIndex(uint64_t order) const;
     void Unlist(Component* component);
     void CompactLists();
     void DestroyComponentNow(Component* component);
@@ -167,8 +170,16 @@ class World {
     std::unordered_map<GameObject*, std::unique_ptr<GameObject>> owned_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null once destroyed
-    // Creation order too, only those with frame work left (see Component::Ticks).
-    std::vector<Component*> ticking_;
+    uint64_t nextOrder_ = 0;
+    // Only the enabled components with frame work left (see Component::Ticks), in creation
+    // order: most components sit in hidden windows and pools, and a frame should not pass them.
+    // A component that leaves keeps its place as a hole until the end of the frame.
+    struct Tick {
+        uint64_t order;
+        Component* component;
+    };
+    std::vector<Tick> ticking_;
+    size_t tickCursor_ = 0;   // the entry the running pass is at
     bool listHoles_ = false;  // a null in either list, compacted at the end of the frame
     bool inUpdates_ = false;
     std::vector<GameObject*> pendingObjects_;

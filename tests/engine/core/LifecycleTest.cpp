@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ComponentRegistry.h"
@@ -258,6 +259,54 @@ TEST_F(LifecycleTest, ActiveInHierarchyFollowsReparentingAndTemplates) {
     EXPECT_TRUE(built->activeInHierarchy());
     GameObject* late = world.CreateObject("late", built->Find("hid"));
     EXPECT_FALSE(late->activeInHierarchy());
+}
+
+// Switches other components on and off from inside its own update.
+class Switcher : public Component {
+  public:
+    std::vector<std::pair<Component*, bool>> moves;
+
+  protected:
+    void Update() override {
+        g_events.push_back("switch:Update");
+        for (auto [c, on] : moves) c->SetEnabled(on);
+        moves.clear();
+    }
+};
+
+// Components switched on keep their creation place in the frame, whatever order they were
+// switched in; one switched on during a pass runs in it only if the pass has not passed it yet
+// (the late pass then starts it).
+TEST_F(LifecycleTest, SwitchingComponentsOnKeepsCreationOrder) {
+    Probe* early = MakeProbe(world, "early");
+    auto* sw = world.CreateObject("sw")->AddComponent<Switcher>();
+    Probe* late = MakeProbe(world, "late");
+    Probe* flicker = MakeProbe(world, "flicker");
+    early->SetEnabled(false);
+    late->SetEnabled(false);
+    world.Frame(0.1f);
+    g_events.clear();
+    sw->moves = {{late, true}, {early, true}, {flicker, false}, {flicker, true}};
+    world.Frame(0.1f);
+    std::vector<std::string> first = {"switch:Update",     "late:OnEnable",    "early:OnEnable",
+                                      "flicker:OnDisable", "flicker:OnEnable", "late:Start",
+                                      "late:Update",       "flicker:Update",   "early:Start"};
+    EXPECT_EQ(g_events, first);
+    g_events.clear();
+    world.Frame(0.1f);
+    std::vector<std::string> second = {"early:Update", "switch:Update", "late:Update",
+                                       "flicker:Update"};
+    EXPECT_EQ(g_events, second);
+    // Off, on and off again across frames: no update while off, its place kept when back.
+    g_events.clear();
+    early->SetEnabled(false);
+    world.Frame(0.1f);
+    early->SetEnabled(true);
+    world.Frame(0.1f);
+    std::vector<std::string> third = {"early:OnDisable", "switch:Update",  "late:Update",
+                                      "flicker:Update",  "early:OnEnable", "early:Update",
+                                      "switch:Update",   "late:Update",    "flicker:Update"};
+    EXPECT_EQ(g_events, third);
 }
 
 }  // namespace
