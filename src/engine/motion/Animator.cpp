@@ -102,7 +102,9 @@ bool ParsePose(std::string_view text, AnimatorPose& pose) {
 }  // namespace
 
 Animator::Animator() {
-    layers_.push_back(AnimatorLayer{"Base Layer", {}, {}, 0, -1, 0, 0});
+    AnimatorLayer base;
+    base.name = "Base Layer";
+    layers_.push_back(std::move(base));
 }
 
 void Animator::Warn(const std::string& text) const {
@@ -181,7 +183,7 @@ void Animator::Advance(float seconds) {
         const AnimatorState& s = l.states[static_cast<size_t>(l.current)];
         float rate = speed_ * s.speed;
         if (!s.speedParameter.empty()) {
-            const AnimatorParameter* p = FindParameter(s.speedParameter);
+            const AnimatorParameter* p = SpeedParameter(l.states[static_cast<size_t>(l.current)]);
             if (p && p->kind == AnimatorParameterKind::Float) rate *= p->floatValue;
         }
         double step = static_cast<double>(seconds) * rate / s.length;
@@ -190,10 +192,20 @@ void Animator::Advance(float seconds) {
     }
 }
 
+// Parameters are only ever added (SetFloat may add the one a state names later), so a place once
+// found stays right.
+const AnimatorParameter* Animator::SpeedParameter(AnimatorState& s) {
+    if (s.speedIndex < 0) {
+        const AnimatorParameter* p = FindParameter(s.speedParameter);
+        if (!p) return nullptr;
+        s.speedIndex = static_cast<int>(p - parameters_.data());
+    }
+    return &parameters_[static_cast<size_t>(s.speedIndex)];
+}
+
 bool Animator::ConditionHolds(const AnimatorCondition& c) const {
-    const AnimatorParameter* p = FindParameter(c.parameter);
-    if (!p) return false;
-    const float v = p->NumericValue();
+    const AnimatorParameter& p = parameters_[static_cast<size_t>(c.parameterIndex)];
+    const float v = p.NumericValue();
     switch (c.op) {
         case AnimatorCondition::Op::IsSet:
             return v != 0;
@@ -212,8 +224,8 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
 bool Animator::TryTransitions(AnimatorLayer& l) {
     for (int pass = 0; pass < 2; ++pass) {
         const bool anyState = pass == 0;
-        for (const AnimatorTransition& t : l.transitions) {
-            if (anyState ? t.from != -1 : t.from != l.current) continue;
+        for (int index : l.transitionsFrom[anyState ? 0 : static_cast<size_t>(l.current) + 1]) {
+            const AnimatorTransition& t = l.transitions[static_cast<size_t>(index)];
             if (anyState && t.to == l.current && !t.toSelf) continue;
             if (t.hasExitTime) {
                 const AnimatorState& s = l.states[static_cast<size_t>(l.current)];
@@ -224,9 +236,9 @@ bool Animator::TryTransitions(AnimatorLayer& l) {
             for (const AnimatorCondition& c : t.conditions) holds = holds && ConditionHolds(c);
             if (!holds) continue;
             for (const AnimatorCondition& c : t.conditions)
-                if (AnimatorParameter* p = FindMutable(c.parameter);
-                    p && p->kind == AnimatorParameterKind::Trigger)
-                    p->boolValue = false;
+                if (AnimatorParameter& p = parameters_[static_cast<size_t>(c.parameterIndex)];
+                    p.kind == AnimatorParameterKind::Trigger)
+                    p.boolValue = false;
             l.current = t.to;
             PlaceAt(l, t.offset);
             return true;
@@ -445,6 +457,14 @@ struct Loader {
         return nullptr;
     }
 
+    // Frames ask which transitions leave the current state; the answer is kept per state.
+    static void IndexTransitions(AnimatorLayer& layer) {
+        layer.transitionsFrom.assign(layer.states.size() + 1, {});
+        for (size_t i = 0; i < layer.transitions.size(); ++i)
+            layer.transitionsFrom[static_cast<size_t>(layer.transitions[i].from + 1)].push_back(
+                static_cast<int>(i));
+    }
+
     AnimatorLayer LoadLayer(const json& d, std::string fallbackName) {
         JsonValues read(d, where);
         AnimatorLayer layer;
@@ -469,6 +489,7 @@ struct Loader {
             else
                 for (const json& entry : *it) LoadTransition(layer, entry);
         }
+        IndexTransitions(layer);
         layer.current = layer.states.empty() ? -1 : layer.defaultState;
         return layer;
     }
@@ -587,12 +608,15 @@ struct Loader {
             }
         }
         // Conditions may name parameters the list left out; their kind follows the comparison.
-        if (!Find(cond.parameter)) {
+        AnimatorParameter* known = Find(cond.parameter);
+        if (!known) {
             AnimatorParameter p;
             p.name = cond.parameter;
             p.kind = implied;
             parameters.push_back(std::move(p));
+            known = &parameters.back();
         }
+        cond.parameterIndex = static_cast<int>(known - parameters.data());
         t.conditions.push_back(std::move(cond));
         return true;
     }

@@ -57,11 +57,13 @@ struct AnimatorState {
     AnimatorPose pose = AnimatorPose::None;
     float speed = 1;
     std::string speedParameter;  // a float parameter that scales speed; empty for none
+    int speedIndex = -1;         // its place among the parameters, once found
 };
 
 struct AnimatorCondition {
     enum class Op { IsSet, Equals, NotEquals, Greater, Less };
     std::string parameter;
+    int parameterIndex = -1;  // its place among the parameters (every condition has one)
     Op op = Op::IsSet;
     float threshold = 0;
 };
@@ -81,6 +83,8 @@ struct AnimatorLayer {
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     int defaultState = 0;
+    // Indexes into transitions by source, in template order: [0] any state, [s + 1] state s.
+    std::vector<std::vector<int>> transitionsFrom;
     // Playing now.
     int current = -1;
     int loops = 0;   // passes completed by a looping state
@@ -188,6 +192,7 @@ class Animator : public Component {
     const AnimatorParameter* ReadParameter(std::string_view name, AnimatorParameterKind kind,
                                            const char* caller) const;
     bool ConditionHolds(const AnimatorCondition& condition) const;
+    const AnimatorParameter* SpeedParameter(AnimatorState& state);
     bool TryTransitions(AnimatorLayer& layer);
     void ResetToDefaults();
     void Warn(const std::string& text) const;

@@ -241,6 +241,18 @@ INSTANTIATE_TEST_SUITE_P(Times, AnimatorTimeTest,
                                            TimeCase{"speedParameter", "walk", 1, 0.25f, 0.5f, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A speed parameter the template never declared counts from the frame it is first set.
+TEST_F(AnimatorTest, SpeedParameterSetLateTakesEffectThen) {
+    Animator* a = Build(R"({
+        "type": "Animator",
+        "states": [ {"name": "walk", "length": 1, "loop": true, "speedParameter": "Pace"} ] })");
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(a->normalizedTime(), 0.25f);
+    a->SetFloat("Pace", 2);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(a->normalizedTime(), 0.75f);
+}
+
 TEST_F(AnimatorTest, PlayStartsAStateFromANormalisedTime) {
     Animator* a = Build(kWalker);
     a->SetBool("Walk", true);  // so that walk does not turn straight back to idle
