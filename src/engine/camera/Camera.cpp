@@ -150,7 +150,16 @@ Mat4 Camera::projectionMatrix() const {
 }
 
 glm::dvec3 Camera::WorldToScreenPointD(const glm::dvec3& world) const {
+    return ToScreen(MakeFrame(), world);
+}
+
+void Camera::WorldToScreenPoints(std::span<const Vec3> world, std::vector<Vec3>& screen) const {
     Frame f = MakeFrame();
+    screen.clear();
+    for (const Vec3& w : world) screen.push_back(Vec3(ToScreen(f, w)));
+}
+
+glm::dvec3 Camera::ToScreen(const Frame& f, const glm::dvec3& world) {
     glm::dvec3 v = f.ToCamera(world);
     double scale = f.halfHeight;
     if (!f.orthographic) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "engine/Component.h"
@@ -58,6 +59,9 @@ class Camera : public Component {
     Mat4 projectionMatrix() const;
 
     Vec3 WorldToScreenPoint(const Vec3& world) const;
+    // Several points at once (screen gets one per world point): the camera's placement is
+    // worked out once, not per point. Each answer equals WorldToScreenPoint's.
+    void WorldToScreenPoints(std::span<const Vec3> world, std::vector<Vec3>& screen) const;
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
     // From the near plane through the point; an orthographic ray runs along the view axis.
     Ray ScreenPointToRay(const Vec3& screen) const;
@@ -92,6 +96,7 @@ class Camera : public Component {
   private:
     struct Frame;
     Frame MakeFrame() const;
+    static glm::dvec3 ToScreen(const Frame& f, const glm::dvec3& world);
 
     bool orthographic_ = false;
     float fieldOfView_ = 60.f;

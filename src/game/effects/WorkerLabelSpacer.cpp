@@ -57,9 +57,10 @@ void WorkerLabelSpacer::LateUpdate() {
     WorkerMgr* workers = WorkerMgr::InstanceOrNull();
     engine::Camera* camera = world().Service<SceneCameras>().coop.Get();
     if (!workers || !camera) return;
-    std::vector<Label*> shown;
-    std::vector<engine::Vec2> centres, halves;
-    std::vector<float> pixelsPerMetre;
+    // Each display's base, a metre above it and a metre to the camera's right, projected
+    // together: the camera stays put for the whole pass.
+    tracked_.clear();
+    worldPoints_.clear();
     const engine::Vec3 right = camera->transform().right();
     for (const auto& ref : workers->workerList()) {
         Worker* worker = ref.Get();
@@ -67,12 +68,19 @@ void WorkerLabelSpacer::LateUpdate() {
         if (!display || !display->activeInHierarchy()) continue;
         Label* label = Track(*display);
         engine::Vec3 base = worker->transform().position() + engine::Vec3(0, label->baseHeight, 0);
-        engine::Vec3 at = camera->WorldToScreenPoint(base);
-        engine::Vec3 up = camera->WorldToScreenPoint(base + engine::Vec3(0, 1, 0));
-        engine::Vec3 side = camera->WorldToScreenPoint(base + right);
+        tracked_.push_back(label);
+        worldPoints_.insert(worldPoints_.end(), {base, base + engine::Vec3(0, 1, 0), base + right});
+    }
+    camera->WorldToScreenPoints(worldPoints_, screenPoints_);
+    std::vector<Label*> shown;
+    std::vector<engine::Vec2> centres, halves;
+    std::vector<float> pixelsPerMetre;
+    for (size_t i = 0; i < tracked_.size(); ++i) {
+        const engine::Vec3 &at = screenPoints_[3 * i], &up = screenPoints_[3 * i + 1],
+                           &side = screenPoints_[3 * i + 2];
         float scale = std::abs(side.x - at.x), rise = up.y - at.y;
         if (at.z <= 0 || !(scale > 0) || !(rise > 0)) continue;  // behind the camera
-        shown.push_back(label);
+        shown.push_back(tracked_[i]);
         centres.emplace_back(at.x, at.y);
         halves.emplace_back(kHalfWidth * scale, kHalfHeight * scale);
         pixelsPerMetre.push_back(rise);

@@ -40,6 +40,9 @@ class WorkerLabelSpacer : public engine::Component {
     Label* Track(engine::GameObject& display);
     // A deque: LateUpdate keeps pointers to labels while Track adds new ones.
     std::deque<Label> labels_;
+    // Kept between frames so a frame allocates nothing for them.
+    std::vector<Label*> tracked_;
+    std::vector<engine::Vec3> worldPoints_, screenPoints_;
 };
 
 }  // namespace game

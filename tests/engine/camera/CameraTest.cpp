@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
@@ -104,6 +105,12 @@ TEST_P(CameraTest, ViewportAndScreenPointsAgree) {
         EXPECT_LT(glm::distance(camera->ScreenToViewportPoint(s), v), 1e-6f);
         EXPECT_LT(glm::distance(camera->ViewportToScreenPoint(v), s), 1e-3f);
     }
+    // Projected together, each point lands exactly where it lands alone.
+    std::vector<Vec3> together{Vec3(1)};  // whatever was there is replaced
+    camera->WorldToScreenPoints(points, together);
+    ASSERT_EQ(together.size(), std::size(points));
+    for (size_t i = 0; i < together.size(); ++i)
+        EXPECT_EQ(together[i], camera->WorldToScreenPoint(points[i]));
 }
 
 TEST_P(CameraTest, ProjectionTimesViewGivesGlClipSpace) {
