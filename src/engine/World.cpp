@@ -134,24 +134,30 @@ void World::RemoveTicking(Component* c) {
     if (!c->inTickList_) return;
     c->inTickList_ = false;
     ticking_[TickIndex(c->order_)].component = nullptr;
-    listHoles_ = true;
+    tickHoles_ = true;
 }
 
 void World::Unlist(Component* c) {
     RemoveTicking(c);
     if (c->allSlot_ == Component::kNoSlot) return;
     components_[c->allSlot_] = nullptr;
+    firstHole_ = std::min<size_t>(firstHole_, c->allSlot_);
     c->allSlot_ = Component::kNoSlot;
-    listHoles_ = true;
 }
 
 void World::CompactLists() {
-    if (!listHoles_ || inUpdates_) return;
-    listHoles_ = false;
-    std::erase(components_, nullptr);
-    std::erase_if(ticking_, [](const Tick& t) { return !t.component; });
-    for (size_t i = 0; i < components_.size(); ++i)
+    if (inUpdates_) return;
+    if (tickHoles_) {
+        tickHoles_ = false;
+        std::erase_if(ticking_, [](const Tick& t) { return !t.component; });
+    }
+    if (firstHole_ >= components_.size()) return;
+    // Components destroyed are mostly recent ones: only what follows the first hole moves.
+    auto from = components_.begin() + static_cast<std::ptrdiff_t>(firstHole_);
+    components_.erase(std::remove(from, components_.end(), nullptr), components_.end());
+    for (size_t i = firstHole_; i < components_.size(); ++i)
         components_[i]->allSlot_ = static_cast<uint32_t>(i);
+    firstHole_ = SIZE_MAX;
 }
 
 GameObject* World::Find(std::string_view path) const {

@@ -179,8 +179,10 @@ class World {
         Component* component;
     };
     std::vector<Tick> ticking_;
-    size_t tickCursor_ = 0;   // the entry the running pass is at
-    bool listHoles_ = false;  // a null in either list, compacted at the end of the frame
+    size_t tickCursor_ = 0;  // the entry the running pass is at
+    // Nulls left in the lists, compacted at the end of the frame.
+    bool tickHoles_ = false;
+    size_t firstHole_ = SIZE_MAX;  // the lowest null in components_
     bool inUpdates_ = false;
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
