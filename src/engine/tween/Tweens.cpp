@@ -167,7 +167,8 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
     // Tweens added from callbacks during the pass land beyond count and wait for the next one.
     size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<TweenCore> t = active_[i];
+        // The list keeps every entry alive until the sweep below, whatever the callbacks do.
+        TweenCore* t = active_[i].get();
         if (t->parent || t->done() || t->killed() || t->paused) continue;
         if (t->createdFrame == frame) continue;  // made during this frame, before the pass
         if (!t->TargetAlive()) {
@@ -181,11 +182,11 @@ void Tweens::Update(float deltaTime, float unscaledDeltaTime) {
 }
 
 void Tweens::Sweep() {
+    auto stays = [](const auto& t) { return !t->parent && !t->done() && !t->killed(); };
+    if (std::all_of(active_.begin(), active_.end(), stays)) return;  // most frames
     // Finished tweens are freed after the list is consistent again: their callbacks' captures
     // may run code as they go.
-    auto keep = std::stable_partition(active_.begin(), active_.end(), [](const auto& t) {
-        return !t->parent && !t->done() && !t->killed();
-    });
+    auto keep = std::stable_partition(active_.begin(), active_.end(), stays);
     std::vector<std::shared_ptr<TweenCore>> gone(std::make_move_iterator(keep),
                                                  std::make_move_iterator(active_.end()));
     active_.erase(keep, active_.end());
