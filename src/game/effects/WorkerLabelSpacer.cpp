@@ -72,24 +72,22 @@ void WorkerLabelSpacer::LateUpdate() {
         worldPoints_.insert(worldPoints_.end(), {base, base + engine::Vec3(0, 1, 0), base + right});
     }
     camera->WorldToScreenPoints(worldPoints_, screenPoints_);
-    std::vector<Label*> shown;
-    std::vector<engine::Vec2> centres, halves;
-    std::vector<float> pixelsPerMetre;
+    shown_.clear(), centres_.clear(), halves_.clear(), pixelsPerMetre_.clear();
     for (size_t i = 0; i < tracked_.size(); ++i) {
         const engine::Vec3 &at = screenPoints_[3 * i], &up = screenPoints_[3 * i + 1],
                            &side = screenPoints_[3 * i + 2];
         float scale = std::abs(side.x - at.x), rise = up.y - at.y;
         if (at.z <= 0 || !(scale > 0) || !(rise > 0)) continue;  // behind the camera
-        shown.push_back(tracked_[i]);
-        centres.emplace_back(at.x, at.y);
-        halves.emplace_back(kHalfWidth * scale, kHalfHeight * scale);
-        pixelsPerMetre.push_back(rise);
+        shown_.push_back(tracked_[i]);
+        centres_.emplace_back(at.x, at.y);
+        halves_.emplace_back(kHalfWidth * scale, kHalfHeight * scale);
+        pixelsPerMetre_.push_back(rise);
     }
-    std::vector<float> risePx = SpreadLabels(centres, halves);
+    std::vector<float> risePx = SpreadLabels(centres_, halves_);
     float t = std::clamp(kSettleRate * world().time().deltaTime(), 0.f, 1.f);
-    for (size_t i = 0; i < shown.size(); ++i) {
-        Label& label = *shown[i];
-        label.lift += (risePx[i] / pixelsPerMetre[i] - label.lift) * t;
+    for (size_t i = 0; i < shown_.size(); ++i) {
+        Label& label = *shown_[i];
+        label.lift += (risePx[i] / pixelsPerMetre_[i] - label.lift) * t;
         engine::Transform& tr = label.display.Get()->transform();
         engine::Vec3 p = tr.localPosition();
         p.y = label.baseHeight + label.lift;

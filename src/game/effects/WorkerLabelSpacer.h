@@ -41,8 +41,10 @@ class WorkerLabelSpacer : public engine::Component {
     // A deque: LateUpdate keeps pointers to labels while Track adds new ones.
     std::deque<Label> labels_;
     // Kept between frames so a frame allocates nothing for them.
-    std::vector<Label*> tracked_;
+    std::vector<Label*> tracked_, shown_;
     std::vector<engine::Vec3> worldPoints_, screenPoints_;
+    std::vector<engine::Vec2> centres_, halves_;
+    std::vector<float> pixelsPerMetre_;
 };
 
 }  // namespace game
