@@ -112,7 +112,8 @@ void ChickenItem::RefreshUi() {
     ChickenData& data = *chickenData_;
     int level = data.Level().Value();
     int maxLevel = data.RefData().MaxLevel;
-    ui::SetText(txtLevel_.Get(), Utility::Text::Format("LV {0}", level));
+    levelShown_.Show(txtLevel_.Get(), level,
+                     [&] { return Utility::Text::Format("LV {0}", level); });
     ui::SetFill(imgFill_.Get(), std::clamp(static_cast<float>(level % 100) / 100.0f, 0.0f, 1.0f));
     float ratio =
         maxLevel > 0
@@ -126,11 +127,15 @@ void ChickenItem::RefreshUi() {
     int canLevelCount = 0;
     double cost = 0, targetCost = 0;
     bool ok = data.CanLevelUpByCoin(count, count == kMaxLevelUp, canLevelCount, cost, targetCost);
-    ui::SetText(txtEggValue_.Get(), ui::CoinString(data.GetEggValue()) + "/egg");
+    double eggValue = data.GetEggValue();
+    eggValueShown_.Show(txtEggValue_.Get(), eggValue,
+                        [&] { return ui::CoinString(eggValue) + "/egg"; });
     float layTime = data.GetLayEggTime();
-    ui::SetText(txtSpeed_.Get(),
-                Utility::Text::Format("{0:F2}/s", layTime > 0 ? 1.0f / layTime : 0.0f));
-    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), ok ? cost : targetCost, data.IsMaxLevel());
+    speedShown_.Show(txtSpeed_.Get(), layTime, [&] {
+        return Utility::Text::Format("{0:F2}/s", layTime > 0 ? 1.0f / layTime : 0.0f);
+    });
+    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), ok ? cost : targetCost, data.IsMaxLevel(),
+                 priceShown_);
     bool autoLay = level < 0;
     ui::SetText(txtTip_.Get(), autoLay ? "Auto Lay Eggs" : "Auto egg laying...");
     if (txtTip2_) txtTip2_->gameObject()->SetActive(autoLay);

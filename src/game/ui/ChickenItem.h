@@ -5,6 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "game/core/MsgPayload.h"
+#include "game/ui/ShownText.h"
 
 namespace engine {
 class Button;
@@ -54,6 +55,7 @@ class ChickenItem : public engine::Component {
     engine::Ref<engine::Text> txtLevel_, txtEggValue_, txtSpeed_, txtCost_, txtTip_, txtTip2_,
         txtFreeLevelCount_;
     engine::Ref<engine::Image> imgFill_;
+    ui::ShownText levelShown_, eggValueShown_, speedShown_, priceShown_;
     std::vector<engine::Ref<engine::GameObject>> stars_;
     engine::Ref<engine::Button> btnUpgrade_, btnFreeLevelUp_;
     engine::Ref<engine::GameObject> goNone_, goGuide_, goCostIcon_;

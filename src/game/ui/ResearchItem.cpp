@@ -75,11 +75,14 @@ void ResearchItem::RefreshData() {
     if (!data_) return;
     const RefResearch& row = data_->RefData();
     int level = data_->Level();
-    ui::SetText(txtLevel_.Get(), Utility::Text::Format("LV {0}", level));
-    ui::SetText(txtAdd_.Get(),
-                Utility::Text::Format(row.Content.c_str(), GainPercent(row.GainPerLevel, level)));
+    levelShown_.Show(txtLevel_.Get(), level,
+                     [&] { return Utility::Text::Format("LV {0}", level); });
+    int gain = GainPercent(row.GainPerLevel, level);
+    addShown_.Show(txtAdd_.Get(), gain,
+                   [&] { return Utility::Text::Format(row.Content.c_str(), gain); });
     bool max = level >= row.MaxLevel;
-    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), max ? 0.0 : data_->GetCost(level), max);
+    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), max ? 0.0 : data_->GetCost(level), max,
+                 priceShown_);
     bool showAd = ui::RewardAdReady() && data_->CanLevelUpByAd();
     if (btnFreeLevelUp_) btnFreeLevelUp_->gameObject()->SetActive(showAd);
     if (showAd)

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "game/core/MsgPayload.h"
+#include "game/ui/ShownText.h"
 
 namespace engine {
 class Button;
@@ -45,6 +46,7 @@ class ResearchItem : public engine::Component {
     bool opened_ = false;
     engine::Ref<engine::Text> txtName_, txtLevel_, txtAdd_, txtCost_, txtFreeLevelCount_;
     engine::Ref<engine::Image> imgIcon_;
+    ui::ShownText levelShown_, addShown_, priceShown_;
     engine::Ref<engine::Button> btnUpgrade_, btnFreeLevelUp_;
     engine::Ref<engine::GameObject> goNone_, goCostIcon_;
 };

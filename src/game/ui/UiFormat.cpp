@@ -11,6 +11,7 @@
 #include "game/core/ToolFormat.h"
 #include "game/economy/GameMgr.h"
 #include "game/refdata/RefDataMgr.h"
+#include "game/ui/ShownText.h"
 
 namespace game::ui {
 
@@ -59,10 +60,27 @@ void SetSprite(engine::Image* image, std::string_view sprite) {
     image->SetSprite(found);
 }
 
+namespace {
+std::string PriceText(double cost, bool max, bool amount) {
+    return max ? std::string("Max") : amount ? CoinString(cost) : std::string("FREE");
+}
+}  // namespace
+
 void SetPrice(engine::Text* text, engine::GameObject* icon, double cost, bool max) {
     bool amount = !max && cost > 0;
     if (icon) icon->SetActive(amount);
-    SetText(text, max ? std::string("Max") : amount ? CoinString(cost) : std::string("FREE"));
+    SetText(text, PriceText(cost, max, amount));
+}
+
+void SetPrice(engine::Text* text, engine::GameObject* icon, double cost, bool max,
+              ShownText& shown) {
+    bool amount = !max && cost > 0;
+    if (icon) icon->SetActive(amount);
+    shown.Show(text, amount ? cost : 0,
+               max      ? 2
+               : amount ? 1
+                        : 0,
+               [&] { return PriceText(cost, max, amount); });
 }
 
 std::string DiamondString(int diamonds) {

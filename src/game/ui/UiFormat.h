@@ -14,6 +14,8 @@ class GameObject;
 
 namespace game::ui {
 
+class ShownText;
+
 // A money amount as every screen shows it: powers of 1000 with the suffixes of the units table.
 std::string CoinString(double coin);
 
@@ -25,6 +27,9 @@ void SetSprite(engine::Image* image, std::string_view sprite);
 // A price on a button, its currency icon beside it: "Max" at the top level and "FREE" for a
 // price of nothing, both without the icon, since neither is an amount to pay.
 void SetPrice(engine::Text* text, engine::GameObject* icon, double cost, bool max);
+// The same for a price refreshed often: formatted again only when it changed.
+void SetPrice(engine::Text* text, engine::GameObject* icon, double cost, bool max,
+              ShownText& shown);
 
 // A count of diamonds for the top bar: plain digits while they fit, the money form beyond.
 std::string DiamondString(int diamonds);

@@ -100,10 +100,15 @@ void WorkerItem::RefreshData() {
     const RefWorker& row = data.RefData();
     int level = data.Level();
     bool unlocked = data.IsUnlock().Value();
-    ui::SetText(txtLevel_.Get(), Utility::Text::Format("LV {0}", level));
-    ui::SetText(txtAdd_.Get(), Utility::Text::Format("{0}x speed +{1} capacity", data.GetSpeed(),
-                                                     data.GetCapacity()));
-    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), data.GetCost(), level >= row.MaxLevel);
+    levelShown_.Show(txtLevel_.Get(), level,
+                     [&] { return Utility::Text::Format("LV {0}", level); });
+    float speed = data.GetSpeed();
+    int capacity = data.GetCapacity();
+    addShown_.Show(txtAdd_.Get(), speed, capacity, [&] {
+        return Utility::Text::Format("{0}x speed +{1} capacity", speed, capacity);
+    });
+    ui::SetPrice(txtCost_.Get(), goCostIcon_.Get(), data.GetCost(), level >= row.MaxLevel,
+                 priceShown_);
     RefreshLockText();
     Util::SetActive(goLock_.Get(), !unlocked);
     if (btnUnlock_) btnUnlock_->gameObject()->SetActive(data.ReachUnlockLevel());
@@ -127,12 +132,14 @@ void WorkerItem::RefreshLockText() {
     const RefWorker& row = workerData_->RefData();
     // Hires go in order: once the level is reached, the one still in the way is named.
     const WorkerData* before = WorkerMgr::Instance().PreviousWorker(*workerData_);
+    // Which of the two texts, and for whom: the names and levels come from the table.
     if (before && workerData_->ReachUnlockLevel() && !before->IsUnlock().Value())
-        ui::SetText(txtUnlockLevel_.Get(),
-                    Utility::Text::Format("Hire {0} first", before->RefData().Name));
+        lockShown_.Show(txtUnlockLevel_.Get(), 1, before->RefData().Id, [&] {
+            return Utility::Text::Format("Hire {0} first", before->RefData().Name);
+        });
     else
-        ui::SetText(txtUnlockLevel_.Get(),
-                    Utility::Text::Format("Level {0} Unlock", row.UnlockLevel));
+        lockShown_.Show(txtUnlockLevel_.Get(), 0, row.UnlockLevel,
+                        [&] { return Utility::Text::Format("Level {0} Unlock", row.UnlockLevel); });
 }
 
 void WorkerItem::OnBtnUpgrade() {

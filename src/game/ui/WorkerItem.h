@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "game/core/MsgPayload.h"
+#include "game/ui/ShownText.h"
 
 namespace engine {
 class Button;
@@ -47,6 +48,7 @@ class WorkerItem : public engine::Component {
     engine::Ref<engine::Text> txtName_, txtLevel_, txtAdd_, txtCost_, txtUnlockCost_,
         txtUnlockLevel_, txtFreeLevelCount_;
     engine::Ref<engine::Image> imgIcon_;
+    ui::ShownText levelShown_, addShown_, priceShown_, lockShown_;
     engine::Ref<engine::Button> btnUpgrade_, btnUnlock_, btnFreeLevelUp_;
     engine::Ref<engine::GameObject> goNone_, goLock_, goUnlockNone_, goUnlockGuide_, goCostIcon_,
         goUnlockIcon_;

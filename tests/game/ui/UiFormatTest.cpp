@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "game/GameTestWorld.h"
+#include "game/ui/ShownText.h"
 #include "game/ui/UiFormat.h"
 
 namespace game {
@@ -63,6 +64,54 @@ INSTANTIATE_TEST_SUITE_P(Prices, SetPriceTest,
                                            PriceCase{0, false, "FREE", false},
                                            PriceCase{5000, true, "Max", false},
                                            PriceCase{0, true, "Max", false}));
+
+// A price refreshed through a ShownText reads as the plain one after every change, whichever
+// way the price, the top level and "FREE" follow one another.
+TEST(SetPriceShownTest, ReadsAsThePlainPriceAfterEveryChange) {
+    testing::GameTestWorld test(nullptr, HATCHERY_TEST_ASSET_DIR);
+    engine::GameObject* button = test.world.CreateObject("btn");
+    engine::GameObject* icon = test.world.CreateObject("icon", button);
+    auto& shownText = *test.world.CreateObject("a", button)->AddComponent<engine::Text>();
+    auto& plainText = *test.world.CreateObject("b", button)->AddComponent<engine::Text>();
+    ui::ShownText shown;
+    const PriceCase steps[] = {{1500, false, nullptr, true}, {1500, false, nullptr, true},
+                               {1500, true, "Max", false},   {1500, false, nullptr, true},
+                               {0, false, "FREE", false},    {2.5e9, false, nullptr, true},
+                               {0, true, "Max", false},      {0, false, "FREE", false}};
+    for (const PriceCase& c : steps) {
+        ui::SetPrice(&shownText, icon, c.cost, c.max, shown);
+        ui::SetPrice(&plainText, nullptr, c.cost, c.max);
+        EXPECT_EQ(shownText.text(), plainText.text()) << c.cost << (c.max ? " max" : "");
+        EXPECT_EQ(icon->activeSelf(), c.icon);
+    }
+}
+
+TEST(ShownTextTest, FormatsOnlyWhenTheNumbersOrTheTextChanged) {
+    testing::GameTestWorld test(nullptr, HATCHERY_TEST_ASSET_DIR);
+    auto& text = *test.world.CreateObject("txt")->AddComponent<engine::Text>();
+    ui::ShownText shown;
+    int formats = 0;
+    auto show = [&](double a, double b) {
+        shown.Show(&text, a, b, [&] {
+            ++formats;
+            return std::to_string(a) + "/" + std::to_string(b);
+        });
+    };
+    show(3, 1);
+    show(3, 1);
+    EXPECT_EQ(formats, 1);
+    show(3, 2);  // the second number counts too
+    EXPECT_EQ(formats, 2);
+    text.SetText("written by someone else");
+    show(3, 2);
+    EXPECT_EQ(formats, 3);
+    EXPECT_EQ(text.text(), std::to_string(3.0) + "/" + std::to_string(2.0));
+    show(-0.0, 2);  // a minus zero may read differently from zero
+    show(0.0, 2);
+    EXPECT_EQ(formats, 5);
+    shown.Show(nullptr, 7, [&] { return std::string(++formats, 'x'); });  // a missing control
+    EXPECT_EQ(formats, 5);
+}
 
 }  // namespace
 }  // namespace game
