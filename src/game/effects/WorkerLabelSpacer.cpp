@@ -60,17 +60,20 @@ void WorkerLabelSpacer::LateUpdate() {
     // Each display's base, a metre above it and a metre to the camera's right, projected
     // together: the camera stays put for the whole pass.
     tracked_.clear();
-    worldPoints_.clear();
-    const engine::Vec3 right = camera->transform().right();
+    bases_.clear();
     for (const auto& ref : workers->workerList()) {
         Worker* worker = ref.Get();
         engine::GameObject* display = worker ? worker->gameObject()->Find("Progress") : nullptr;
         if (!display || !display->activeInHierarchy()) continue;
         Label* label = Track(*display);
-        engine::Vec3 base = worker->transform().position() + engine::Vec3(0, label->baseHeight, 0);
         tracked_.push_back(label);
-        worldPoints_.insert(worldPoints_.end(), {base, base + engine::Vec3(0, 1, 0), base + right});
+        bases_.push_back(worker->transform().position() + engine::Vec3(0, label->baseHeight, 0));
     }
+    if (tracked_.empty()) return;  // before the first hire
+    const engine::Vec3 right = camera->transform().right();
+    worldPoints_.clear();
+    for (const engine::Vec3& base : bases_)
+        worldPoints_.insert(worldPoints_.end(), {base, base + engine::Vec3(0, 1, 0), base + right});
     camera->WorldToScreenPoints(worldPoints_, screenPoints_);
     shown_.clear(), centres_.clear(), halves_.clear(), pixelsPerMetre_.clear();
     for (size_t i = 0; i < tracked_.size(); ++i) {

@@ -42,7 +42,7 @@ class WorkerLabelSpacer : public engine::Component {
     std::deque<Label> labels_;
     // Kept between frames so a frame allocates nothing for them.
     std::vector<Label*> tracked_, shown_;
-    std::vector<engine::Vec3> worldPoints_, screenPoints_;
+    std::vector<engine::Vec3> bases_, worldPoints_, screenPoints_;
     std::vector<engine::Vec2> centres_, halves_;
     std::vector<float> pixelsPerMetre_;
 };
