@@ -1,7 +1,6 @@
 // What the start-up, persistence and simulation benchmarks share: a throw-away data folder, the
 // game running in it through the same session the headless host uses, and a farm filled up to
-// the full-farm case (the coop at its largest, chickens of mixed types, 350 eggs on the floor,
-// every worker hired).
+// the full-farm case (40 chickens of mixed types, 350 eggs on the floor, every worker hired).
 #pragma once
 
 #include <stdlib.h>
@@ -29,6 +28,9 @@ namespace hatchery_bench {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr size_t kFloorEggs = 350;
+// More than the shipped coop holds: the benches keep the load they were tuned on when the coop
+// table changes.
+constexpr int kFullFarmChickens = 40;
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
@@ -116,7 +118,7 @@ inline bool FillFarm(app::Session& session) {
 
     game::ChickenMgr& mgr = game::ChickenMgr::Instance();
     engine::Random& random = world.random();
-    for (int i = 0; !mgr.IsChickenFull() && i < 500; ++i) {
+    for (int i = 0; mgr.ChickenCount() < kFullFarmChickens && i < 500; ++i) {
         engine::Vec3 pos(random.Range(6.6f, 12.2f), 0, random.Range(-30.8f, -23.7f));
         mgr.CreateChicken(1 + i % 12, pos, {0, static_cast<float>(random.Range(0, 360)), 0});
     }
@@ -127,7 +129,8 @@ inline bool FillFarm(app::Session& session) {
         if (i % 60 == 0) TopUpEggs(world);
     }
     TopUpEggs(world);
-    return mgr.IsChickenFull() && !game::WorkerMgr::Instance().workerList().empty() &&
+    return mgr.ChickenCount() >= kFullFarmChickens &&
+           !game::WorkerMgr::Instance().workerList().empty() &&
            mgr.CoopEggList().size() == kFloorEggs;
 }
 

@@ -15,6 +15,7 @@
 #define HATCHERY_COUNT_FRAME
 #endif
 
+#include "BenchSupport.h"
 #include "engine/World.h"
 #include "game/economy/CoopData.h"
 #include "game/economy/CoopMgr.h"
@@ -32,7 +33,8 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr size_t kFloorEggs = 350;
+using hatchery_bench::kFloorEggs;
+using hatchery_bench::kFullFarmChickens;
 
 class FullFarm {
   public:
@@ -87,7 +89,7 @@ class FullFarm {
 
         auto& mgr = chickens();
         engine::Random& random = world_->random();
-        for (int i = 0; !mgr.IsChickenFull() && i < 500; ++i) {
+        for (int i = 0; mgr.ChickenCount() < kFullFarmChickens && i < 500; ++i) {
             engine::Vec3 pos(random.Range(6.6f, 12.2f), 0, random.Range(-30.8f, -23.7f));
             mgr.CreateChicken(1 + i % 12, pos, {0, static_cast<float>(random.Range(0, 360)), 0});
         }
@@ -98,7 +100,8 @@ class FullFarm {
             if (i % 60 == 0) TopUpEggs();
         }
         TopUpEggs();
-        ready_ = mgr.IsChickenFull() && !game::WorkerMgr::Instance().workerList().empty();
+        ready_ = mgr.ChickenCount() >= kFullFarmChickens &&
+                 !game::WorkerMgr::Instance().workerList().empty();
     }
 
     platform::MemoryPreferenceStore store_;  // outlives the World
