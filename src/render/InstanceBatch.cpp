@@ -1,15 +1,10 @@
 #include "render/InstanceBatch.h"
+#include "render/UnitByte.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace render {
-
-namespace {
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-}  // namespace
 
 void InstanceBatch::Clear() {
     instances_.clear();
@@ -23,10 +18,10 @@ void InstanceBatch::Add(const MeshData& mesh, const engine::Mat4& model, const e
     MeshInstance i;
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) i.model[c * 4 + r] = model[c][r];
-    i.r = Byte(color.r);
-    i.g = Byte(color.g);
-    i.b = Byte(color.b);
-    i.a = Byte(color.a);
+    i.r = UnitByte(color.r);
+    i.g = UnitByte(color.g);
+    i.b = UnitByte(color.b);
+    i.a = UnitByte(color.a);
     i.emission = emission;
     i.unlit = unlit ? 1.f : 0.f;
     i.inflate = inflate;

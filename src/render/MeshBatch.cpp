@@ -1,4 +1,5 @@
 #include "render/MeshBatch.h"
+#include "render/UnitByte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,12 +9,6 @@ namespace render {
 
 using engine::Vec3;
 
-namespace {
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-}  // namespace
-
 void MeshBatch::Clear() {
     vertices_.clear();
     indices_.clear();
@@ -21,7 +16,8 @@ void MeshBatch::Clear() {
 
 void MeshBatch::AddBlob(const engine::Mat4& model, const engine::Color& color) {
     const auto base = static_cast<uint32_t>(vertices_.size());
-    const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    const uint8_t r = UnitByte(color.r), g = UnitByte(color.g), b = UnitByte(color.b),
+                  a = UnitByte(color.a);
     const float corners[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
     for (const auto& c : corners) {
         Vec3 p(model * engine::Vec4(c[0], 0, c[1], 1));
@@ -34,7 +30,8 @@ void MeshBatch::AddBlob(const engine::Mat4& model, const engine::Color& color) {
 void MeshBatch::AddBillboard(Vec3 centre, float size, Vec3 right, Vec3 up,
                              const engine::Color& color) {
     const auto base = static_cast<uint32_t>(vertices_.size());
-    const uint8_t r = Byte(color.r), g = Byte(color.g), b = Byte(color.b), a = Byte(color.a);
+    const uint8_t r = UnitByte(color.r), g = UnitByte(color.g), b = UnitByte(color.b),
+                  a = UnitByte(color.a);
     const float corners[4][2] = {{-0.5f, -0.5f}, {-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}};
     for (const auto& c : corners) {
         Vec3 p = centre + (right * c[0] + up * c[1]) * size;

@@ -1,4 +1,5 @@
 #include "render/SpriteRecipe.h"
+#include "render/UnitByte.h"
 
 #include <algorithm>
 #include <cmath>
@@ -383,8 +384,7 @@ void RasterizeSprite(const SpriteRecipe& r, std::vector<uint8_t>& rgba) {
         }
     }
     rgba.resize(acc.size());
-    for (size_t i = 0; i < acc.size(); ++i)
-        rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(acc[i], 0.f, 1.f) * 255.f));
+    for (size_t i = 0; i < acc.size(); ++i) rgba[i] = UnitByte(acc[i]);
 }
 
 }  // namespace render

@@ -1,4 +1,5 @@
 #include "render/UiGeometry.h"
+#include "render/UnitByte.h"
 
 #include <algorithm>
 #include <array>
@@ -14,15 +15,11 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-uint8_t Byte(float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
-}
-
 void Emit(std::vector<UiVertex>& out, const engine::Mat4& m, const UiCorner& c, const Color& col,
           float mode) {
     engine::Vec4 p = m * engine::Vec4(c.p, 0, 1);
-    out.push_back(
-        {p.x, p.y, p.z, c.uv.x, c.uv.y, Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a), mode});
+    out.push_back({p.x, p.y, p.z, c.uv.x, c.uv.y, UnitByte(col.r), UnitByte(col.g), UnitByte(col.b),
+                   UnitByte(col.a), mode});
 }
 
 void EmitFan(std::vector<UiVertex>& out, const engine::Mat4& m, const std::vector<UiCorner>& poly,
