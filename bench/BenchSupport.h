@@ -101,11 +101,9 @@ inline void TopUpEggs(engine::World& world) {
     }
 }
 
-// Turns a started game into the full farm and lets it run into its cycle; false when the farm
-// did not come up full (a missing template or table, say).
-inline bool FillFarm(app::Session& session) {
-    engine::World& world = session.world();
-    if (!RunUntil(session, Launched, 600)) return false;
+// Riches, every worker, the coop at its top level, the chickens and the floor eggs of the full
+// farm, on a launched game; the frames that follow let them settle.
+inline void StockFullFarm(engine::World& world) {
     auto& wallet = game::GameMgr::Instance();
     wallet.Coin().SetValue(1e30);
     wallet.Level().SetValue(60);
@@ -123,12 +121,21 @@ inline bool FillFarm(app::Session& session) {
         mgr.CreateChicken(1 + i % 12, pos, {0, static_cast<float>(random.Range(0, 360)), 0});
     }
     TopUpEggs(world);
+}
+
+// Turns a started game into the full farm and lets it run into its cycle; false when the farm
+// did not come up full (a missing template or table, say).
+inline bool FillFarm(app::Session& session) {
+    engine::World& world = session.world();
+    if (!RunUntil(session, Launched, 600)) return false;
+    StockFullFarm(world);
     // The workers set off and the truck's countdown runs into its cycle.
     for (int i = 0; i < 60 * 20; ++i) {
         session.Frame(kFrame);
         if (i % 60 == 0) TopUpEggs(world);
     }
     TopUpEggs(world);
+    const game::ChickenMgr& mgr = game::ChickenMgr::Instance();
     return mgr.ChickenCount() >= kFullFarmChickens &&
            !game::WorkerMgr::Instance().workerList().empty() &&
            mgr.CoopEggList().size() == kFloorEggs;

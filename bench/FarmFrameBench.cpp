@@ -33,7 +33,6 @@
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-using hatchery_bench::kFloorEggs;
 using hatchery_bench::kFullFarmChickens;
 
 class FullFarm {
@@ -54,16 +53,6 @@ class FullFarm {
     engine::World& world() { return *world_; }
     game::ChickenMgr& chickens() { return game::ChickenMgr::Instance(); }
 
-    // Back to 350 eggs on the floor after the workers and the floor cap had their way.
-    void TopUpEggs() {
-        auto& mgr = chickens();
-        engine::Random& random = world_->random();
-        while (mgr.CoopEggList().size() < kFloorEggs) {
-            engine::Vec3 pos(random.Range(6.4f, 12.4f), 0, random.Range(-31.0f, -23.5f));
-            mgr.CreateCoopEgg(random.Range(1, 11), 100.0, pos, {0, 0, 0});
-        }
-    }
-
     bool ready() const { return ready_; }
     // Closes the game as the process does at exit: the whole world goes at once.
     void Close() { world_.reset(); }
@@ -77,30 +66,14 @@ class FullFarm {
 
   private:
     void Fill() {
-        auto& wallet = game::GameMgr::Instance();
-        wallet.Coin().SetValue(1e30);
-        wallet.Level().SetValue(60);
-        // The merge guide done, so chickens wander.
-        if (auto* merge = game::GuideMgr::Instance().GetGuideData(game::GuideId::Merge))
-            merge->CompleteEnforce();
-        if (game::CoopData* coop = game::CoopMgr::Instance().CurCoopData())
-            coop->SetLevel(coop->RefData().MaxLevel);
-        for (const auto& data : game::WorkerMgr::Instance().WorkerDataList()) data->TryUnlock();
-
-        auto& mgr = chickens();
-        engine::Random& random = world_->random();
-        for (int i = 0; mgr.ChickenCount() < kFullFarmChickens && i < 500; ++i) {
-            engine::Vec3 pos(random.Range(6.6f, 12.2f), 0, random.Range(-30.8f, -23.7f));
-            mgr.CreateChicken(1 + i % 12, pos, {0, static_cast<float>(random.Range(0, 360)), 0});
-        }
-        TopUpEggs();
+        hatchery_bench::StockFullFarm(*world_);
         // Let the workers set off and the truck's countdown run into its cycle.
         for (int i = 0; i < 60 * 20; ++i) {
             world_->Frame(kFrame);
-            if (i % 60 == 0) TopUpEggs();
+            if (i % 60 == 0) hatchery_bench::TopUpEggs(*world_);
         }
-        TopUpEggs();
-        ready_ = mgr.ChickenCount() >= kFullFarmChickens &&
+        hatchery_bench::TopUpEggs(*world_);
+        ready_ = chickens().ChickenCount() >= kFullFarmChickens &&
                  !game::WorkerMgr::Instance().workerList().empty();
     }
 
@@ -128,7 +101,7 @@ void BM_FullFarmLogicFrame(benchmark::State& state) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         if (++sinceTopUp == 30) {
             state.PauseTiming();
-            farm.TopUpEggs();
+            hatchery_bench::TopUpEggs(farm.world());
             sinceTopUp = 0;
             state.ResumeTiming();
         }
