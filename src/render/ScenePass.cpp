@@ -31,7 +31,8 @@ ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
         std::string head = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n";
         const bool shapes = mode == kLit || mode == kFlat;
         std::string vertex =
-            head + (shapes ? shaders::kInstancedVertexBody : shaders::kMeshVertexBody);
+            head + (shapes ? std::string(shaders::kLighting) + shaders::kInstancedVertexBody
+                           : shaders::kMeshVertexBody);
         std::string fragment = head + shaders::kMeshFragmentBody;
         Program& p = programs_[mode];
         p.program = GlProgram(vertex.c_str(), fragment.c_str(), "mesh shader");

@@ -19,6 +19,20 @@ void main() {
 }
 )";
 
+// The sun and sky on a colour, for a unit normal n; shared by the corner-lit shapes and the
+// pixel-lit spheres so that both shade alike. The sun adds at most 0.6 of the colour, so lit tops
+// stay near it; a sky-to-ground tint on the ambient keeps the shaded sides from going flat.
+const char* const kLighting = R"(
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+vec3 Lit(vec3 c, vec3 n, float emission) {
+    float d = max(dot(n, uToLight), 0.0);
+    vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
+    return c * (ambient + 0.6 * uLightColor * d) + c * emission;
+}
+)";
+
 // Shapes: each mesh stays in its own buffer and every shape is an instance of it.
 const char* const kInstancedVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
@@ -31,9 +45,6 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec3 aParams;  // emission, unlit, outline inflate
 uniform mat4 uViewProj;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 vColor;
 out vec2 vDisc;
 void main() {
@@ -50,15 +61,12 @@ void main() {
     if (aParams.z > 0.0 && ol > 0.0) p += o * (side * aParams.z / ol);
 #else
     // Lit per corner: the shapes are small and low-poly, and a software rasteriser pays for
-    // every instruction per pixel. A sky-to-ground tint on the ambient keeps the shaded sides
-    // from going flat; the sun adds at most 0.6 of the colour, so lit tops stay near it.
+    // every instruction per pixel.
     if (aParams.y < 0.5) {
         vec3 n = cof * aNormal;
         float len = length(n);
         n = len > 0.0 ? n * (side / len) : vec3(0.0, 1.0, 0.0);
-        float d = max(dot(n, uToLight), 0.0);
-        vec3 ambient = uAmbient * (0.85 + 0.15 * n.y);
-        c = c * (ambient + 0.6 * uLightColor * d) + c * aParams.x;
+        c = Lit(c, n, aParams.x);
     }
 #endif
     vColor = vec4(c, aColor.a);

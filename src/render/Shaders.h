@@ -3,8 +3,9 @@
 namespace render::shaders {
 
 // The 3D scene. None has a version line: each is built once per MODE (0 lit, 1 flat for
-// outlines, 2 blob shadows, 3 particles), a small shader each. Shapes are instances of their
-// meshes (modes 0 and 1); shadows and particles come already placed in the world (2 and 3).
+// outlines, 2 blob shadows, 3 particles), a small shader each. Shapes are instances of
+// their meshes (modes 0 and 1); shadows and particles come already placed in the world (2 and 3).
+extern const char* const kLighting;
 extern const char* const kMeshVertexBody;
 extern const char* const kInstancedVertexBody;
 extern const char* const kMeshFragmentBody;
