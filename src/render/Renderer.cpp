@@ -148,7 +148,10 @@ void Renderer::Render(engine::World& world, int width, int height) {
         view.viewProj = viewProj;
         view.eye = eye;
         view.forward = forward;
+        view.up = t.up();
         view.orthographic = camera->orthographic();
+        view.sphereSquares = true;
+        view.finestMeshes = finestMeshes_;
         view.pixelsPerUnit =
             view.orthographic
                 ? static_cast<float>(height) / (2 * std::max(1e-4f, camera->orthographicSize()))

@@ -56,6 +56,9 @@ class Renderer {
     void Finish();
 
     const FrameStats& stats() const { return stats_; }
+    // Every shape at its finest mesh, spheres too (off by default): the picture the cheaper
+    // ways of drawing small shapes are checked against.
+    void SetFinestMeshes(bool on) { finestMeshes_ = on; }
 
   private:
     Renderer();
@@ -69,6 +72,7 @@ class Renderer {
     SceneDrawList list_;
     FrameStats stats_;
     bool errorLogged_ = false;
+    bool finestMeshes_ = false;
 };
 
 }  // namespace render

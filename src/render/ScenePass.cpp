@@ -27,13 +27,19 @@ LightParams LightParams::From(const SceneLight& light) {
 }
 
 ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
-    for (int mode = 0; mode < 4; ++mode) {
+    for (int mode = 0; mode < kModes; ++mode) {
         std::string head = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n";
         const bool shapes = mode == kLit || mode == kFlat;
-        std::string vertex =
-            head + (shapes ? std::string(shaders::kLighting) + shaders::kInstancedVertexBody
-                           : shaders::kMeshVertexBody);
-        std::string fragment = head + shaders::kMeshFragmentBody;
+        std::string vertex, fragment;
+        if (mode == kSphere) {
+            vertex = head + shaders::kSphereVertexBody;
+            fragment = head + shaders::kLighting + shaders::kSphereFragmentBody;
+        } else {
+            vertex =
+                head + (shapes ? std::string(shaders::kLighting) + shaders::kInstancedVertexBody
+                               : shaders::kMeshVertexBody);
+            fragment = head + shaders::kMeshFragmentBody;
+        }
         Program& p = programs_[mode];
         p.program = GlProgram(vertex.c_str(), fragment.c_str(), "mesh shader");
         if (!p.program.valid()) {
@@ -44,7 +50,12 @@ ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
         p.toLight = p.program.Uniform("uToLight");
         p.lightColor = p.program.Uniform("uLightColor");
         p.ambient = p.program.Uniform("uAmbient");
+        p.eye = p.program.Uniform("uEye");
+        p.forward = p.program.Uniform("uForward");
+        p.up = p.program.Uniform("uUp");
+        p.orthographic = p.program.Uniform("uOrthographic");
     }
+    square_ = MakeQuad();
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     for (GLuint a : {0, 2, 3}) glEnableVertexAttribArray(a);
@@ -69,6 +80,12 @@ bool ScenePass::Use(Mode mode, const ViewParams& view, const LightParams& light)
     glUniform3fv(p.toLight, 1, glm::value_ptr(light.toLight));
     glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
     glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
+    if (mode == kSphere) {
+        glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
+        glUniform3fv(p.forward, 1, glm::value_ptr(view.forward));
+        glUniform3fv(p.up, 1, glm::value_ptr(view.up));
+        glUniform1f(p.orthographic, view.orthographic ? 1.f : 0.f);
+    }
     return true;
 }
 
@@ -139,6 +156,7 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
     if (items.empty() || !ok()) return;
     opaque_.clear();
     transparent_.clear();
+    spheres_.clear();
     bool outlines = false;
     const ViewVolume volume(view.viewProj);
     for (const MeshItem* m : items) {
@@ -150,11 +168,14 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         float pixels = size * view.pixelsPerUnit;
         if (!view.orthographic) pixels /= std::max(depth, 0.05f);
-        const int detail = MeshLibrary::DetailFor(pixels);
+        const int detail = view.finestMeshes ? 0 : MeshLibrary::DetailFor(pixels);
         const bool outlined = m->outlineWidth > 0 && m->outlineColor.a > 0;
         const MeshData& mesh = meshes_.Get(world, m->mesh, m->asset, detail);
         if (!volume.MaySee(mesh, m->model, outlined ? m->outlineWidth : 0)) continue;
-        (m->transparent ? transparent_ : opaque_).push_back({m, &mesh, detail, depth});
+        auto& list = m->transparent                                 ? transparent_
+                     : DrawnAsSquare(*m, detail, depth, size, view) ? spheres_
+                                                                    : opaque_;
+        list.push_back({m, &mesh, detail, depth});
         outlines = outlines || outlined;
     }
 
@@ -178,11 +199,12 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
     }
     instances_.GroupByMesh();
     Draw(instances_, kLit, view, light);
+    DrawSpheres(view, light);
 
     if (outlines) {
         // The inflated hull's back faces show only where they stick out round the shape.
         instances_.Clear();
-        for (const auto* list : {&opaque_, &transparent_})
+        for (const auto* list : {&opaque_, &spheres_, &transparent_})
             for (const Entry& e : *list) {
                 const MeshItem& m = *e.item;
                 if (m.outlineWidth <= 0 || m.outlineColor.a <= 0) continue;
@@ -213,6 +235,30 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+}
+
+bool ScenePass::DrawnAsSquare(const MeshItem& item, int detail, float depth, float size,
+                              const ViewParams& view) {
+    // Large spheres keep their mesh: they need few triangles for their size, and one shaded per
+    // pixel would stand out among corner-lit shapes. So do those the eye is close to.
+    if (!view.sphereSquares || item.mesh != engine::PrimitiveMesh::Sphere || detail == 0)
+        return false;
+    return view.orthographic || depth > 2 * size;
+}
+
+void ScenePass::DrawSpheres(const ViewParams& view, const LightParams& light) {
+    // In the order listed: a shader that writes depth is tested after shading, so sorting
+    // near to far would save nothing.
+    if (spheres_.empty()) return;
+    instances_.Clear();
+    for (const Entry& e : spheres_) {
+        const MeshItem& m = *e.item;
+        instances_.Add(square_, m.model, m.color, m.emission, m.unlit);
+    }
+    // The square faces the eye whichever way the sphere is turned.
+    glDisable(GL_CULL_FACE);
+    Draw(instances_, kSphere, view, light);
+    glEnable(GL_CULL_FACE);
 }
 
 void ScenePass::DrawShadows(const std::vector<const ShadowItem*>& items, const ViewParams& view) {

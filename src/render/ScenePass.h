@@ -30,13 +30,19 @@ struct ViewParams {
     engine::Mat4 viewProj{1};
     engine::Vec3 eye{0, 0, 0};
     engine::Vec3 forward{0, 0, 1};
+    engine::Vec3 up{0, 1, 0};
     bool orthographic = false;
+    // Small opaque spheres drawn as pixel-shaded squares rather than meshes.
+    bool sphereSquares = false;
+    // Every shape at its finest mesh, whatever its size on screen.
+    bool finestMeshes = false;
     // Pixels per world unit: at distance 1 for a perspective view, everywhere for an orthographic.
     float pixelsPerUnit = 1000;
 };
 
 // Draws the 3D part of the scene for one view: opaque shapes, outlines, blob shadows,
-// transparent shapes back to front, particles. Shapes are instances of meshes kept on the GPU,
+// transparent shapes back to front, particles. Small opaque spheres may be drawn as squares
+// shaded per pixel (see ViewParams::sphereSquares). Shapes are instances of meshes kept on the GPU,
 // one draw call per mesh; shadows and particles are one batched draw call each.
 class ScenePass {
   public:
@@ -63,7 +69,7 @@ class ScenePass {
     }
 
   private:
-    enum Mode { kLit = 0, kFlat = 1, kBlob = 2, kParticle = 3 };
+    enum Mode { kLit = 0, kFlat = 1, kBlob = 2, kParticle = 3, kSphere = 4, kModes = 5 };
     struct Entry {
         const MeshItem* item;
         const MeshData* mesh;
@@ -73,6 +79,7 @@ class ScenePass {
     struct Program {
         GlProgram program;
         int viewProj = -1, toLight = -1, lightColor = -1, ambient = -1;
+        int eye = -1, forward = -1, up = -1, orthographic = -1;  // spheres only
     };
     // Uses the mode's program with the view and light; false when it did not build.
     bool Use(Mode mode, const ViewParams& view, const LightParams& light);
@@ -82,12 +89,18 @@ class ScenePass {
 
     MeshLibrary& meshes_;
     MeshBuffers gpuMeshes_;
-    Program programs_[4];
+    // Whether a shape is drawn as a square that finds its sphere per pixel.
+    static bool DrawnAsSquare(const MeshItem& item, int detail, float depth, float size,
+                              const ViewParams& view);
+    void DrawSpheres(const ViewParams& view, const LightParams& light);
+
+    Program programs_[kModes];
+    MeshData square_;
     unsigned vao_ = 0, instancedVao_ = 0;
     BufferRing buffers_;
     MeshBatch batch_;
     InstanceBatch instances_;
-    std::vector<Entry> opaque_, transparent_;
+    std::vector<Entry> opaque_, transparent_, spheres_;
     std::vector<const ShadowItem*> distinct_;
     std::string error_;
     int drawCalls_ = 0;
