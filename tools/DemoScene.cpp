@@ -314,11 +314,74 @@ int Lineup(engine::World& world) {
     return static_cast<int>(world.ObjectCount());
 }
 
+// Spheres placed every way the squares must handle: plain, egg-shaped and turned, squashed,
+// mirrored, sheared by a turned child under a stretched parent, unlit and glowing, near the
+// edges of a perspective view, over a plain background.
+int Spheres(engine::World& world) {
+    json root = {{"name", "Spheres"}, {"children", json::array()}};
+    auto& c = root["children"];
+    c.push_back(json::parse(R"({"name": "Sun", "rotation": [52, 12, 0],
+        "components": [{"type": "Light", "color": [1, 0.96, 0.88, 1], "intensity": 1.05,
+                        "ambient": [0.55, 0.59, 0.68, 1]}]})"));
+    c.push_back(json::parse(R"({"name": "Camera", "tag": "MainCamera",
+        "position": [0, 10, -10.8], "rotation": [45, 0, 0],
+        "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.5,
+                        "farClipPlane": 100, "backgroundColor": [0.1, 0.1, 0.1, 1]}]})"));
+    const json colours[] = {
+        {0.95, 0.9, 0.8, 1}, {0.9, 0.4, 0.3, 1}, {0.4, 0.6, 0.95, 1}, {0.5, 0.85, 0.4, 1}};
+    int n = 0;
+    for (int row = 0; row < 5; ++row)
+        for (int col = 0; col < 7; ++col, ++n) {
+            const float x = -6.6f + 2.2f * static_cast<float>(col);
+            const float z = -4.f + 2.2f * static_cast<float>(row);
+            json extra = json::object();
+            json scale = {0.9, 0.9, 0.9};
+            json rotation = {0, 0, 0};
+            switch (n % 7) {
+                case 1:  // an egg, turned
+                    scale = {0.7, 0.95, 0.7};
+                    rotation = {20, 35, 50};
+                    break;
+                case 2:  // squashed
+                    scale = {1.2, 0.5, 0.9};
+                    break;
+                case 3:  // mirrored
+                    scale = {-0.8, 0.9, 0.8};
+                    rotation = {0, 30, 15};
+                    break;
+                case 4:
+                    extra["unlit"] = true;
+                    break;
+                case 5:
+                    extra["emission"] = 0.4;
+                    break;
+                default:
+                    break;
+            }
+            json ball = Shape("ball", "sphere", {x, 0.6, z}, scale, colours[n % 4], extra);
+            ball["rotation"] = rotation;
+            if (n % 7 == 6) {
+                // Sheared: a stretched parent and a turned child.
+                ball["position"] = {0, 0, 0};
+                ball["scale"] = {0.9, 0.6, 0.6};
+                ball["rotation"] = {0, 0, 40};
+                ball = {{"name", "stretch"},
+                        {"position", {x, 0.6, z}},
+                        {"scale", {1.4, 1, 1}},
+                        {"children", json::array({ball})}};
+            }
+            c.push_back(ball);
+        }
+    world.InstantiateJson(root);
+    return static_cast<int>(world.ObjectCount());
+}
+
 }  // namespace
 
 int BuildDemoScene(engine::World& world, const DemoSceneOptions& options) {
     if (options.kind == "farm") return Farm(world, options);
     if (options.kind == "lineup") return Lineup(world);
+    if (options.kind == "spheres") return Spheres(world);
     if (options.kind == "empty") {
         // Only a camera: what a frame costs before anything is drawn.
         world.InstantiateJson(

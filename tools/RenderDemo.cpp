@@ -2,6 +2,8 @@
 //   render_demo [--scene synthetic|farm|lineup] [--chickens N] [--eggs N] [--frames N]
 //               [--width W] [--height H] [--samples N] [--screenshot FILE] [--advert SECONDS]
 //   render_demo --sprite-sheet FILE     (every sprite of the atlas, no window needed)
+//   render_demo --compare-spheres [--screenshot FILE]
+//               (the spheres scene drawn as meshes and as squares must match; exit 1 if not)
 #include <SDL.h>
 
 #include <sys/resource.h>
@@ -33,6 +35,7 @@ struct Options {
     std::string spriteSheet;
     float advert = -1;
     int samples = 4;
+    bool compareSpheres = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -58,6 +61,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.advert = static_cast<float>(std::atof(v));
         else if (a == "--sprite-sheet" && (v = next()))
             o.spriteSheet = v;
+        else if (a == "--compare-spheres")
+            o.compareSpheres = true;
         else if (a == "--samples" && (v = next()))
             o.samples = std::atoi(v);
         else {
@@ -111,9 +116,67 @@ int WriteSpriteSheet(const std::string& file) {
     return render::WritePng(file, w, h, out) ? 0 : 1;
 }
 
+// How far the squares' picture of the spheres scene is from the meshes': pixels covered in one
+// and not the other, and the colour difference where both cover. The fine meshes stand within
+// a pixel of the true outline, so a fault in the squares (a wrong size, a turned-out normal, a
+// mirrored or sheared placement) shows well above what the two ways of shading differ by.
+struct SphereComparison {
+    size_t covered = 0, uncovered = 0, outliers = 0;
+    double meanDifference = 0;
+};
+
+SphereComparison CompareSpheres(const std::vector<uint8_t>& meshes,
+                                const std::vector<uint8_t>& squares) {
+    SphereComparison c;
+    double sum = 0;
+    size_t both = 0;
+    auto background = [](const uint8_t* p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; };
+    for (size_t i = 0; i + 3 < meshes.size(); i += 4) {
+        const bool a = !background(&meshes[i]), b = !background(&squares[i]);
+        if (a) ++c.covered;
+        if (a != b) ++c.uncovered;
+        if (!a || !b) continue;
+        int worst = 0;
+        for (int k = 0; k < 3; ++k)
+            worst = std::max(worst, std::abs(int(meshes[i + k]) - int(squares[i + k])));
+        sum += worst;
+        ++both;
+        if (worst > 48) ++c.outliers;
+    }
+    c.meanDifference = both ? sum / static_cast<double>(both) : 0;
+    return c;
+}
+
+int CompareSphereScene(render::Renderer& renderer, render::GlWindow& window, engine::World& world,
+                       int w, int h, const std::string& screenshot) {
+    std::vector<uint8_t> pixels[2];
+    for (int squares = 0; squares < 2; ++squares) {
+        renderer.SetFinestMeshes(squares == 0);
+        world.Frame(1.f / 60.f);
+        renderer.Render(world, w, h);
+        if (!renderer.ReadPixels(w, h, pixels[squares])) return 1;
+        window.Swap();
+    }
+    if (!screenshot.empty()) render::WritePng(screenshot, w, h, pixels[1]);
+    const SphereComparison c = CompareSpheres(pixels[0], pixels[1]);
+    const bool ok = c.covered > 0 && c.uncovered * 40 <= c.covered &&
+                    c.outliers * 200 <= c.covered && c.meanDifference <= 6;
+    std::printf(
+        "spheres: %zu pixels covered by the meshes, %zu covered by only one of meshes and squares, "
+        "mean colour difference %.2f, %zu pixels differing by more than 48: %s\n",
+        c.covered, c.uncovered, c.meanDifference, c.outliers, ok ? "match" : "MISMATCH");
+    return ok && !renderer.CheckErrors() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) return 2;
+    if (o.compareSpheres) {
+        o.scene.kind = "spheres";
+        o.samples = 0;  // edges as the rasteriser leaves them
+        o.width = 800;
+        o.height = 600;
+    }
     if (!o.spriteSheet.empty()) return WriteSpriteSheet(o.spriteSheet);
     render::GlWindowOptions wo;
     wo.title = "Hatchery renderer demo";
@@ -144,6 +207,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_demo: %s\n", error.c_str());
         return 1;
     }
+    if (o.compareSpheres) return CompareSphereScene(*renderer, *window, world, w, h, o.screenshot);
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
