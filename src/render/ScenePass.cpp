@@ -55,7 +55,6 @@ ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
         p.up = p.program.Uniform("uUp");
         p.orthographic = p.program.Uniform("uOrthographic");
     }
-    square_ = MakeQuad();
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     for (GLuint a : {0, 2, 3}) glEnableVertexAttribArray(a);
@@ -64,12 +63,18 @@ ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
     for (GLuint a = 0; a < 9; ++a) glEnableVertexAttribArray(a);
     // Corners 0 to 2 come from the mesh, the rest once per instance.
     for (GLuint a = 3; a < 9; ++a) glVertexAttribDivisor(a, 1);
+    // Sphere rectangles: each corner carries its shape's attributes, so one call draws them all
+    // (a software rasteriser sets up every instance of an instanced draw on its own).
+    glGenVertexArrays(1, &squaresVao_);
+    glBindVertexArray(squaresVao_);
+    for (GLuint a = 3; a < 9; ++a) glEnableVertexAttribArray(a);
     glBindVertexArray(0);
 }
 
 ScenePass::~ScenePass() {
     glDeleteVertexArrays(1, &vao_);
     glDeleteVertexArrays(1, &instancedVao_);
+    glDeleteVertexArrays(1, &squaresVao_);
 }
 
 bool ScenePass::Use(Mode mode, const ViewParams& view, const LightParams& light) {
@@ -249,16 +254,37 @@ bool ScenePass::DrawnAsSquare(const MeshItem& item, int detail, float depth, flo
 void ScenePass::DrawSpheres(const ViewParams& view, const LightParams& light) {
     // In the order listed: a shader that writes depth is tested after shading, so sorting
     // near to far would save nothing.
-    if (spheres_.empty()) return;
+    if (spheres_.empty() || !Use(kSphere, view, light)) return;
     instances_.Clear();
     for (const Entry& e : spheres_) {
         const MeshItem& m = *e.item;
-        instances_.Add(square_, m.model, m.color, m.emission, m.unlit);
+        instances_.Add(*e.mesh, m.model, m.color, m.emission, m.unlit);
     }
-    // The square faces the eye whichever way the sphere is turned.
+    squareCorners_.clear();
+    squareIndices_.clear();
+    for (const MeshInstance& i : instances_.instances()) {
+        const auto first = static_cast<uint32_t>(squareCorners_.size());
+        squareCorners_.insert(squareCorners_.end(), 4, i);
+        squareIndices_.insert(squareIndices_.end(),
+                              {first, first + 1, first + 2, first, first + 2, first + 3});
+    }
+    if (squareIndices_.empty()) return;
+    glBindVertexArray(squaresVao_);
+    buffers_.Upload(squareCorners_.data(), squareCorners_.size() * sizeof(MeshInstance));
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              At(offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, At(offsetof(MeshInstance, r)));
+    glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(MeshInstance, emission)));
+    buffers_.UploadIndices(squareIndices_.data(), squareIndices_.size() * sizeof(uint32_t));
+    // The rectangle faces the eye whichever way the sphere is turned.
     glDisable(GL_CULL_FACE);
-    Draw(instances_, kSphere, view, light);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(squareIndices_.size()), GL_UNSIGNED_INT,
+                   nullptr);
     glEnable(GL_CULL_FACE);
+    ++drawCalls_;
+    glBindVertexArray(0);
 }
 
 void ScenePass::DrawShadows(const std::vector<const ShadowItem*>& items, const ViewParams& view) {

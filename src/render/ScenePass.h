@@ -95,8 +95,9 @@ class ScenePass {
     void DrawSpheres(const ViewParams& view, const LightParams& light);
 
     Program programs_[kModes];
-    MeshData square_;
-    unsigned vao_ = 0, instancedVao_ = 0;
+    std::vector<MeshInstance> squareCorners_;
+    std::vector<uint32_t> squareIndices_;
+    unsigned vao_ = 0, instancedVao_ = 0, squaresVao_ = 0;
     BufferRing buffers_;
     MeshBatch batch_;
     InstanceBatch instances_;

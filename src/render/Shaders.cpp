@@ -75,12 +75,17 @@ void main() {
 }
 )";
 
-// Small spheres: a square facing the eye, as wide as the sphere's outline, on which each pixel
+// Small spheres: a rectangle facing the eye that holds the sphere's outline, on which each pixel
 // finds where its ray meets the sphere. Two triangles instead of dozens, and rounder: a software
 // rasteriser pays far more per triangle than per pixel. The sphere is the unit one (radius 0.5)
-// through the instance's placement, so eggs and squashed bodies work alike.
+// through the shape's placement, so eggs and squashed bodies work alike. Every corner carries
+// its shape's placement (corner gl_VertexID % 4), so all of them are one draw call.
+//
+// The ray from and along which a pixel looks, taken to the unit sphere's space, changes linearly
+// across the rectangle, so the corners work out everything a pixel needs but the meeting itself:
+// the ray (vFrom, vAlong), the same for the normal (vNormalFrom, vNormalAlong: the inverse
+// transpose) and for clip space (vClipFrom, vClipAlong: z and w).
 const char* const kSphereVertexBody = R"(
-layout(location = 0) in vec3 aPosition;  // a corner of the unit square, -0.5 to 0.5 on x and y
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
@@ -92,72 +97,71 @@ uniform vec3 uEye;
 uniform vec3 uForward;
 uniform vec3 uUp;
 uniform float uOrthographic;
-flat out vec3 vCentre;
-flat out vec3 vToUnit0;
-flat out vec3 vToUnit1;
-flat out vec3 vToUnit2;
+out vec3 vFrom;
+out vec3 vAlong;
+out vec3 vNormalFrom;
+out vec3 vNormalAlong;
+out vec2 vClipFrom;
+out vec2 vClipAlong;
 flat out vec4 vColor;
 flat out vec2 vShade;
-out vec3 vPoint;
 void main() {
     mat3 m = mat3(aModel0.xyz, aModel1.xyz, aModel2.xyz);
     vec3 centre = aModel3.xyz;
-    // The largest stretch of m, from above: a row sum of m's Gram matrix (exact when the
-    // columns are at right angles, as for any scale and turn).
+    // A ball holding the shape: m's largest stretch from above, by a row sum of its Gram matrix
+    // (exact when the columns are at right angles, as for any scale and turn).
     vec3 g0 = abs(vec3(dot(m[0], m[0]), dot(m[0], m[1]), dot(m[0], m[2])));
     vec3 g1 = abs(vec3(dot(m[1], m[0]), dot(m[1], m[1]), dot(m[1], m[2])));
     vec3 g2 = abs(vec3(dot(m[2], m[0]), dot(m[2], m[1]), dot(m[2], m[2])));
-    float stretch = max(max(g0.x + g0.y + g0.z, g1.x + g1.y + g1.z), g2.x + g2.y + g2.z);
-    float r = 0.5 * sqrt(stretch);
+    float r = 0.5 * sqrt(max(max(g0.x + g0.y + g0.z, g1.x + g1.y + g1.z), g2.x + g2.y + g2.z));
+    bool orthographic = uOrthographic > 0.5;
     vec3 toCentre = centre - uEye;
     float dist = length(toCentre);
-    vec3 dir = uOrthographic > 0.5 ? uForward : toCentre / dist;
-    // Seen from nearby, the outline is wider than the sphere: the cone of rays touching it.
-    float grow = uOrthographic > 0.5 ? 1.0 : dist / sqrt(max(dist * dist - r * r, 1e-8));
+    vec3 dir = orthographic ? uForward : toCentre / dist;
     vec3 right = normalize(cross(dir, uUp));
     vec3 up = cross(right, dir);
-    vec3 p = centre + (right * aPosition.x + up * aPosition.y) * (2.0 * r * grow);
+    // The outline's half extents across and up, seen along dir; from nearby, the near half of
+    // the shape looks larger by up to dist / (dist - r).
+    float grow = orthographic ? 1.0 : dist / max(dist - r, 1e-4 * dist);
+    vec2 extent = 0.5 * grow * vec2(length(right * m), length(up * m));
+    int corner = gl_VertexID % 4;
+    vec2 side = vec2(corner == 1 || corner == 2 ? 1.0 : -1.0, corner >= 2 ? 1.0 : -1.0);
+    vec3 p = centre + right * (side.x * extent.x) + up * (side.y * extent.y);
+    vec3 from = orthographic ? p : uEye;
+    vec3 along = orthographic ? uForward : p - uEye;
     mat3 toUnit = inverse(m);
-    vCentre = centre;
-    vToUnit0 = toUnit[0];
-    vToUnit1 = toUnit[1];
-    vToUnit2 = toUnit[2];
+    vFrom = toUnit * (from - centre);
+    vAlong = toUnit * along;
+    vNormalFrom = vFrom * toUnit;  // transpose(toUnit) * vFrom
+    vNormalAlong = vAlong * toUnit;
+    vClipFrom = (uViewProj * vec4(from, 1.0)).zw;
+    vClipAlong = (uViewProj * vec4(along, 0.0)).zw;
     vColor = aColor;
     vShade = aParams.xy;
-    vPoint = p;
     gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
 const char* const kSphereFragmentBody = R"(
-uniform mat4 uViewProj;
-uniform vec3 uEye;
-uniform vec3 uForward;
-uniform float uOrthographic;
-flat in vec3 vCentre;
-flat in vec3 vToUnit0;
-flat in vec3 vToUnit1;
-flat in vec3 vToUnit2;
+in vec3 vFrom;
+in vec3 vAlong;
+in vec3 vNormalFrom;
+in vec3 vNormalAlong;
+in vec2 vClipFrom;
+in vec2 vClipAlong;
 flat in vec4 vColor;
 flat in vec2 vShade;
-in vec3 vPoint;
 out vec4 fragColor;
 void main() {
-    mat3 toUnit = mat3(vToUnit0, vToUnit1, vToUnit2);
-    vec3 from = uOrthographic > 0.5 ? vPoint : uEye;
-    vec3 ray = uOrthographic > 0.5 ? uForward : vPoint - uEye;
-    vec3 o = toUnit * (from - vCentre);
-    vec3 d = toUnit * ray;
-    float a = dot(d, d);
-    float b = dot(o, d);
-    float disc = b * b - a * (dot(o, o) - 0.25);
+    float a = dot(vAlong, vAlong);
+    float b = dot(vFrom, vAlong);
+    float disc = b * b - a * (dot(vFrom, vFrom) - 0.25);
     if (disc < 0.0) discard;
     float t = (-b - sqrt(disc)) / a;  // the nearer meeting
-    vec3 onUnit = o + t * d;
-    vec4 clip = uViewProj * vec4(from + t * ray, 1.0);
-    gl_FragDepth = clamp(clip.z / clip.w * 0.5 + 0.5, 0.0, 1.0);
+    vec2 clip = vClipFrom + t * vClipAlong;
+    gl_FragDepth = clamp(clip.x / clip.y * 0.5 + 0.5, 0.0, 1.0);
     vec3 c = vColor.rgb;
-    if (vShade.y < 0.5) c = Lit(c, normalize(transpose(toUnit) * onUnit), vShade.x);
+    if (vShade.y < 0.5) c = Lit(c, normalize(vNormalFrom + t * vNormalAlong), vShade.x);
     fragColor = vec4(c * vColor.a, vColor.a);
 }
 )";
