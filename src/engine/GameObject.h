@@ -105,6 +105,12 @@ class GameObject {
     uint64_t componentsStamp() const { return componentsStamp_; }
     // Unique in its world and the same on every run of the same game, unlike the address.
     uint64_t serial() const { return serial_; }
+    // An index a reader outside the engine (the renderer) may keep here to find its own record
+    // of this object without hashing. The engine never reads it; a new object starts with
+    // kNoCacheSlot, and a reader must still check that the record it finds is this object's.
+    static constexpr uint32_t kNoCacheSlot = UINT32_MAX;
+    uint32_t cacheSlot() const { return cacheSlot_; }
+    void SetCacheSlot(uint32_t slot) { cacheSlot_ = slot; }
 
     bool destroyed() const { return destroyed_; }
     Lifetime& lifetime() { return lifetime_; }
@@ -158,6 +164,7 @@ class GameObject {
     mutable std::vector<Lookup> lookups_;
     uint64_t serial_;
     uint64_t componentsStamp_;
+    uint32_t cacheSlot_ = kNoCacheSlot;
     Lifetime lifetime_;
 };
 

@@ -60,6 +60,8 @@ class Transform {
     // may have changed (a local write here or above, or a new parent), so a cache of anything
     // derived from the world placement stays good while this stays the same.
     std::uint64_t chainStamp() const;
+    // The stamp of the newest write here alone (0 before the first).
+    std::uint64_t stamp() const { return stamp_; }
     // Records a write; GameObject calls it when the parent changes.
     void Touch();
 
