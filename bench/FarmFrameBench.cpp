@@ -29,6 +29,9 @@
 #include "game/launch/GameBoot.h"
 #include "game/launch/Launch.h"
 #include "platform/MemoryPreferenceStore.h"
+#if HATCHERY_HAVE_WINDOW
+#include "render/SceneCollector.h"
+#endif
 
 namespace {
 
@@ -135,5 +138,38 @@ void BM_FullFarmTeardown(benchmark::State& state) {
     if (!closeMs.empty()) state.counters["median_ms"] = closeMs[closeMs.size() / 2];
 }
 BENCHMARK(BM_FullFarmTeardown)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+#if HATCHERY_HAVE_WINDOW
+// The renderer's walk of a full farm's scene before each draw, which needs no GL: frames run
+// between walks, so what moved must show and what lay still may be reused.
+void BM_FullFarmSceneCollect(benchmark::State& state) {
+    FullFarm farm;
+    if (!farm.ready()) return state.SkipWithError("the farm did not come up full");
+    render::SceneCollector collector;
+    render::SceneDrawList list;
+    std::vector<double> walkMs;
+    int sinceTopUp = 0;
+    for (auto _ : state) {
+        farm.world().Frame(kFrame);
+        if (++sinceTopUp == 30) {
+            hatchery_bench::TopUpEggs(farm.world());
+            sinceTopUp = 0;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        collector.Collect(farm.world(), list);
+        const auto end = std::chrono::steady_clock::now();
+        walkMs.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        state.SetIterationTime(walkMs.back() / 1000.0);
+    }
+    std::sort(walkMs.begin(), walkMs.end());
+    if (!walkMs.empty()) {
+        state.counters["median_ms"] = walkMs[walkMs.size() / 2];
+        state.counters["p99_ms"] = walkMs[walkMs.size() * 99 / 100];
+    }
+    state.counters["shapes"] = static_cast<double>(list.meshes.size());
+    state.counters["shadows"] = static_cast<double>(list.shadows.size());
+}
+BENCHMARK(BM_FullFarmSceneCollect)->Unit(benchmark::kMicrosecond)->UseManualTime()->MinTime(2.0);
+#endif
 
 }  // namespace
