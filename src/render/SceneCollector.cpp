@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -88,12 +89,24 @@ const Material* MaterialLibrary::Find(engine::World& world, const std::string& n
     return &(found_[name] = m);
 }
 
+namespace {
+
+const Mat4 kIdentity{1};
+
+bool IsShadow(const engine::GameObject& object) {
+    constexpr std::string_view kShadow = "shadow";
+    return object.name() == kShadow;
+}
+
+}  // namespace
+
 void SceneCollector::Collect(engine::World& world, SceneDrawList& out) {
     out.Clear();
     world_ = &world;
     time_ = static_cast<float>(std::fmod(world.time().timeAsDouble(), 1000.0));
     Prune();
     Context root;
+    root.world = root.rest = &kIdentity;
     for (engine::GameObject* o : world.Roots())
         if (o && !o->destroyed()) Visit(*o, root, out);
 }
@@ -105,7 +118,7 @@ void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root
     Prune();
     scratch_.Clear();
     Context ctx;
-    ctx.world = ctx.rest = parentWorld;
+    ctx.world = ctx.rest = &parentWorld;
     ctx.modelOnly = true;
     Visit(root, ctx, scratch_);
     out.swap(scratch_.meshes);
@@ -114,43 +127,69 @@ void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root
 void SceneCollector::Prune() {
     constexpr int kKeepFrames = 120;
     if (++frame_ % kKeepFrames != 0) return;
-    std::erase_if(
-        kinds_, [this](const auto& entry) { return frame_ - entry.second.lastSeen > kKeepFrames; });
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.owner || (!e.alive.expired() && frame_ - e.lastSeen <= kKeepFrames)) continue;
+        e = Entry{};
+        freeEntries_.push_back(static_cast<uint32_t>(i));
+    }
 }
 
-SceneCollector::Kinds& SceneCollector::KindsOf(engine::GameObject& object) {
-    Kinds& k = kinds_[&object];
-    k.lastSeen = frame_;
-    if (k.stamp == object.componentsStamp()) return k;
-    k.stamp = object.componentsStamp();
-    k.parts.clear();
-    k.rect = object.GetComponent<engine::RectTransform>() != nullptr;
-    k.materialName.clear();
-    k.material = nullptr;
+SceneCollector::Entry& SceneCollector::EntryFor(engine::GameObject& object) {
+    const uint32_t slot = object.cacheSlot();
+    // The owner's address alone could be a destroyed object's, reused; its lifetime tells.
+    if (slot < entries_.size()) {
+        Entry& e = entries_[slot];
+        if (e.owner == &object && !e.alive.expired()) {
+            e.lastSeen = frame_;
+            return e;
+        }
+    }
+    uint32_t index;
+    if (freeEntries_.empty()) {
+        index = static_cast<uint32_t>(entries_.size());
+        entries_.emplace_back();
+    } else {
+        index = freeEntries_.back();
+        freeEntries_.pop_back();
+    }
+    Entry& e = entries_[index];
+    e.owner = &object;
+    e.alive = object.lifetime().Watch();
+    e.lastSeen = frame_;
+    object.SetCacheSlot(index);
+    return e;
+}
+
+void SceneCollector::RefreshParts(Entry& e, const engine::GameObject& object) {
+    e.componentsStamp = object.componentsStamp();
+    e.parts.clear();
+    e.rect = object.GetComponent<engine::RectTransform>() != nullptr;
+    e.materialName.clear();
+    e.material = nullptr;
     for (const auto& c : object.components()) {
         engine::Component* comp = c.get();
         if (comp->destroyed()) continue;
         if (dynamic_cast<engine::Canvas*>(comp))
-            k.parts.push_back({Kind::Canvas, comp});
+            e.parts.push_back({Kind::Canvas, comp});
         else if (dynamic_cast<engine::Animator*>(comp))
-            k.parts.push_back({Kind::Animator, comp});
+            e.parts.push_back({Kind::Animator, comp});
         else if (dynamic_cast<engine::MeshRenderer*>(comp))
-            k.parts.push_back({Kind::Shape, comp});
+            e.parts.push_back({Kind::Shape, comp});
         else if (dynamic_cast<engine::ParticleEffect*>(comp))
-            k.parts.push_back({Kind::Particles, comp});
+            e.parts.push_back({Kind::Particles, comp});
         else if (dynamic_cast<engine::Outline*>(comp))
-            k.parts.push_back({Kind::Outline, comp});
+            e.parts.push_back({Kind::Outline, comp});
         else if (dynamic_cast<engine::Light*>(comp))
-            k.parts.push_back({Kind::Light, comp});
+            e.parts.push_back({Kind::Light, comp});
         else if (dynamic_cast<engine::Graphic*>(comp))
-            k.parts.push_back({Kind::Graphic, comp});
+            e.parts.push_back({Kind::Graphic, comp});
     }
-    return k;
 }
 
-SceneCollector::Found SceneCollector::Enabled(const Kinds& kinds) {
+SceneCollector::Found SceneCollector::Enabled(const Entry& e) {
     Found f;
-    for (const Part& p : kinds.parts) {
+    for (const Part& p : e.parts) {
         engine::Component* c = p.component;
         if (c->destroyed() || !c->enabled()) continue;
         switch (p.kind) {
@@ -180,25 +219,78 @@ SceneCollector::Found SceneCollector::Enabled(const Kinds& kinds) {
     return f;
 }
 
-const Material* SceneCollector::MaterialFor(Kinds& kinds, const std::string& name) {
-    if (name != kinds.materialName) {
-        kinds.materialName = name;
-        kinds.material = materials_.Find(*world_, name);
+const Material* SceneCollector::MaterialFor(Entry& e, const std::string& name) {
+    if (name != e.materialName) {
+        e.materialName = name;
+        e.material = materials_.Find(*world_, name);
     }
-    return kinds.material;
+    return e.material;
+}
+
+float SceneCollector::Place(Entry& e, engine::GameObject& object, const engine::Animator* animator,
+                            const Context& parent, Context& ctx) {
+    e.local = object.transform().LocalMatrix();
+    e.rest = *parent.rest * e.local;
+    ctx.rest = &e.rest;
+    ctx.posed = parent.posed || animator;
+    if (!ctx.posed) {
+        ctx.world = ctx.rest;  // nothing poses it: the same product as the rest
+        return 1;
+    }
+    e.world = parent.posed ? *parent.world * e.local : e.rest;
+    ctx.world = &e.world;
+    if (!animator) return 1;
+    MotionPose pose = PoseFor(*animator, time_, PhaseOf(object), e.rect);
+    e.world = e.world * PoseMatrix(pose);
+    return pose.alpha;
+}
+
+void SceneCollector::AddShape(Entry& e, const engine::GameObject& object,
+                              const engine::MeshRenderer& renderer, const Context& ctx,
+                              SceneDrawList& out) {
+    if (IsShadow(object)) {
+        // Blobs stay on the ground: the pose that bobs the body does not move them.
+        if (ctx.modelOnly) return;
+        ShadowItem& s = out.shadows.emplace_back();
+        Mat4 m = glm::translate(*ctx.rest, renderer.offset());
+        if (renderer.mesh() == engine::PrimitiveMesh::Quad)
+            m = m * glm::mat4_cast(engine::EulerToQuat(Vec3(-90, 0, 0)));
+        s.model = glm::scale(m, renderer.size());
+        s.color = renderer.color();
+        s.layer = object.layer();
+        return;
+    }
+    MeshItem& item = out.meshes.emplace_back();
+    item.mesh = renderer.mesh();
+    if (item.mesh == engine::PrimitiveMesh::Asset) item.asset = renderer.meshAsset();
+    item.rest = glm::scale(glm::translate(*ctx.rest, renderer.offset()), renderer.size());
+    item.model = ctx.posed
+                     ? glm::scale(glm::translate(*ctx.world, renderer.offset()), renderer.size())
+                     : item.rest;
+    item.color = renderer.color();
+    item.emission = renderer.emission();
+    if (!renderer.material().empty()) {
+        if (const Material* m = MaterialFor(e, renderer.material())) {
+            item.color = m->color;
+            if (m->hasEmission) item.emission = m->emission;
+        }
+    }
+    item.unlit = renderer.unlit();
+    item.transparent = item.color.a < 0.999f;
+    item.layer = object.layer();
+    if (ctx.outline) {
+        item.outlineColor = ctx.outline->color;
+        item.outlineWidth = std::max(0.f, ctx.outline->width + ctx.outline->dilationShift);
+    }
 }
 
 void SceneCollector::Visit(engine::GameObject& object, const Context& parent, SceneDrawList& out) {
     if (!object.activeSelf() || object.destroyed()) return;
     Context ctx = parent;
     const int layer = object.layer();
-    Kinds& kinds = KindsOf(object);
-    const Found found = Enabled(kinds);
-    engine::Canvas* canvas = found.canvas;
-    const engine::Animator* animator = found.animator;
-    const engine::MeshRenderer* renderer = found.renderer;
-    const engine::ParticleEffect* particles = found.particles;
-    const engine::Graphic* graphic = found.graphic;
+    Entry& e = EntryFor(object);
+    if (e.componentsStamp != object.componentsStamp()) RefreshParts(e, object);
+    const Found found = Enabled(e);
     if (found.outline) ctx.outline = found.outline;
     if (const engine::Light* light = found.light; light && !out.hasLight && !ctx.modelOnly) {
         Vec3 f = object.transform().forward();
@@ -209,83 +301,39 @@ void SceneCollector::Visit(engine::GameObject& object, const Context& parent, Sc
         out.hasLight = true;
     }
 
-    if (canvas && !ctx.inWorldCanvas && !ctx.modelOnly) {
+    if (engine::Canvas* canvas = found.canvas; canvas && !ctx.inWorldCanvas && !ctx.modelOnly) {
         // An overlay canvas and all below it belong to the interface pass.
         if (canvas->renderMode() == engine::RenderMode::ScreenSpaceOverlay) return;
-        out.worldCanvases.push_back({canvas, parent.world, layer});
+        out.worldCanvases.push_back({canvas, *parent.world, layer});
         ctx.inWorldCanvas = true;
     }
 
-    const Mat4 local = object.transform().LocalMatrix();
-    ctx.rest = parent.rest * local;
-    ctx.world = parent.world * local;
-    float alpha = 1;
-    if (animator) {
-        MotionPose pose = PoseFor(*animator, time_, PhaseOf(object), kinds.rect);
-        ctx.world = ctx.world * PoseMatrix(pose);
-        alpha = pose.alpha;
-    }
+    const float alpha = Place(e, object, found.animator, parent, ctx);
 
-    if (renderer) {
-        if (object.name() == "shadow") {
-            // Blobs stay on the ground: the pose that bobs the body does not move them.
-            if (!ctx.modelOnly) {
-                ShadowItem s;
-                Mat4 m = glm::translate(ctx.rest, renderer->offset());
-                if (renderer->mesh() == engine::PrimitiveMesh::Quad)
-                    m = m * glm::mat4_cast(engine::EulerToQuat(Vec3(-90, 0, 0)));
-                s.model = glm::scale(m, renderer->size());
-                s.color = renderer->color();
-                s.layer = layer;
-                out.shadows.push_back(s);
-            }
-        } else {
-            MeshItem item;
-            item.mesh = renderer->mesh();
-            if (item.mesh == engine::PrimitiveMesh::Asset) item.asset = renderer->meshAsset();
-            item.model =
-                glm::scale(glm::translate(ctx.world, renderer->offset()), renderer->size());
-            item.rest = glm::scale(glm::translate(ctx.rest, renderer->offset()), renderer->size());
-            item.color = renderer->color();
-            item.emission = renderer->emission();
-            if (!renderer->material().empty()) {
-                if (const Material* m = MaterialFor(kinds, renderer->material())) {
-                    item.color = m->color;
-                    if (m->hasEmission) item.emission = m->emission;
-                }
-            }
-            item.unlit = renderer->unlit();
-            item.transparent = item.color.a < 0.999f;
-            item.layer = layer;
-            if (ctx.outline) {
-                item.outlineColor = ctx.outline->color;
-                item.outlineWidth = std::max(0.f, ctx.outline->width + ctx.outline->dilationShift);
-            }
-            out.meshes.push_back(std::move(item));
-        }
-    } else if (object.name() == "shadow" && !ctx.inWorldCanvas && !graphic && !ctx.modelOnly) {
-        ShadowItem s;
-        s.model = ctx.rest;
+    if (found.renderer) {
+        AddShape(e, object, *found.renderer, ctx, out);
+    } else if (!ctx.inWorldCanvas && !found.graphic && !ctx.modelOnly && IsShadow(object)) {
+        ShadowItem& s = out.shadows.emplace_back();
+        s.model = *ctx.rest;
         s.layer = layer;
-        out.shadows.push_back(s);
     }
 
+    const engine::ParticleEffect* particles = found.particles;
     if (particles && !particles->particles().empty() && !ctx.modelOnly) {
         for (const auto& p : particles->particles()) {
             float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.f, 1.f) : 1.f;
-            ParticleItem item;
-            item.position = Vec3(ctx.rest * engine::Vec4(p.position, 1));
+            ParticleItem& item = out.particles.emplace_back();
+            item.position = Vec3(*ctx.rest * engine::Vec4(p.position, 1));
             item.size = p.size * (1 - 0.5f * life);
             item.color = p.color;
             item.color.a *= 1 - life * life;
             item.layer = layer;
-            out.particles.push_back(item);
         }
     }
 
-    if (graphic && !ctx.inWorldCanvas && !ctx.modelOnly) {
+    if (found.graphic && !ctx.inWorldCanvas && !ctx.modelOnly) {
         // Text and images outside any canvas lie in the scene at their transform.
-        out.flatGraphics.push_back({&object, ctx.world, alpha, layer});
+        out.flatGraphics.push_back({&object, *ctx.world, alpha, layer});
     }
 
     for (engine::GameObject* child : object.children())

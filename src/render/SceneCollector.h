@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -122,14 +123,22 @@ class SceneCollector {
         Kind kind;
         engine::Component* component;
     };
-    struct Kinds {
-        uint64_t stamp = 0;
+    static constexpr uint64_t kNoStamp = UINT64_MAX;
+    // What the collector keeps of one object between frames, found through its cache slot.
+    struct Entry {
+        const engine::GameObject* owner = nullptr;  // null while the entry is free
+        std::weak_ptr<char> alive;                  // the owner's lifetime: a reused address fails
         int lastSeen = 0;
+        uint64_t componentsStamp = kNoStamp;
         bool rect = false;  // an interface element
         std::vector<Part> parts;
         // The material last looked up for the object's shape, by name.
         std::string materialName;
         const Material* material = nullptr;
+        // Placements, kept here so that the children can point at them.
+        engine::Mat4 local{1};
+        engine::Mat4 rest{1};
+        engine::Mat4 world{1};  // posed, when an animator here or above poses it this frame
     };
     struct Found {
         engine::Canvas* canvas = nullptr;
@@ -140,26 +149,36 @@ class SceneCollector {
         const engine::Light* light = nullptr;
         const engine::Graphic* graphic = nullptr;
     };
-    Kinds& KindsOf(engine::GameObject& object);
+    Entry& EntryFor(engine::GameObject& object);
+    static void RefreshParts(Entry& entry, const engine::GameObject& object);
     // The enabled parts the renderer uses: the first shape and graphic, the last of the rest.
-    static Found Enabled(const Kinds& kinds);
-    const Material* MaterialFor(Kinds& kinds, const std::string& name);
-    // Forgets objects not seen for a while (most of them destroyed).
+    static Found Enabled(const Entry& entry);
+    const Material* MaterialFor(Entry& entry, const std::string& name);
+    // Frees the entries of objects gone or not seen for a while.
     void Prune();
     struct Context {
-        engine::Mat4 world{1};  // posed: of the parent while visiting, then of the object
-        engine::Mat4 rest{1};   // the same without poses
+        // Posed: of the parent while visiting, then of the object.
+        const engine::Mat4* world = nullptr;
+        const engine::Mat4* rest = nullptr;  // the same without poses
+        bool posed = false;                  // an animator here or above: world is not rest
         const engine::Outline* outline = nullptr;
         bool inWorldCanvas = false;
         bool modelOnly = false;
     };
+    // Places the object under its parent; answers the pose's opacity.
+    float Place(Entry& entry, engine::GameObject& object, const engine::Animator* animator,
+                const Context& parent, Context& ctx);
+    void AddShape(Entry& entry, const engine::GameObject& object,
+                  const engine::MeshRenderer& renderer, const Context& ctx, SceneDrawList& out);
     void Visit(engine::GameObject& object, const Context& parent, SceneDrawList& out);
 
     engine::World* world_ = nullptr;
     float time_ = 0;
     int frame_ = 0;
     MaterialLibrary materials_;
-    std::unordered_map<const engine::GameObject*, Kinds> kinds_;
+    // Stable addresses: a context points at its parent's matrices while children are added.
+    std::deque<Entry> entries_;
+    std::vector<uint32_t> freeEntries_;
     SceneDrawList scratch_;
 };
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Layers.h"
@@ -166,6 +170,154 @@ TEST_F(CollectorTest, ChangesToAnObjectsComponentsShowInTheNextFrame) {
     world.Frame(0);
     Collect();
     EXPECT_TRUE(list.meshes.empty());
+}
+
+// Bit for bit: the kept placements must be the very products a fresh walk computes.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+void ExpectSameLists(const render::SceneDrawList& kept, const render::SceneDrawList& fresh) {
+    ASSERT_EQ(kept.meshes.size(), fresh.meshes.size());
+    for (size_t i = 0; i < kept.meshes.size(); ++i) {
+        const auto &a = kept.meshes[i], &b = fresh.meshes[i];
+        EXPECT_EQ(a.mesh, b.mesh) << "mesh " << i;
+        EXPECT_TRUE(SameBits(a.model, b.model)) << "mesh " << i;
+        EXPECT_TRUE(SameBits(a.rest, b.rest)) << "mesh " << i;
+        EXPECT_EQ(a.color, b.color) << "mesh " << i;
+        EXPECT_EQ(a.outlineWidth, b.outlineWidth) << "mesh " << i;
+        EXPECT_EQ(a.layer, b.layer) << "mesh " << i;
+    }
+    ASSERT_EQ(kept.shadows.size(), fresh.shadows.size());
+    for (size_t i = 0; i < kept.shadows.size(); ++i)
+        EXPECT_TRUE(SameBits(kept.shadows[i].model, fresh.shadows[i].model)) << "shadow " << i;
+    ASSERT_EQ(kept.worldCanvases.size(), fresh.worldCanvases.size());
+    for (size_t i = 0; i < kept.worldCanvases.size(); ++i)
+        EXPECT_TRUE(
+            SameBits(kept.worldCanvases[i].parentWorld, fresh.worldCanvases[i].parentWorld));
+}
+
+// The collector keeps components, placements and poses between frames; after each change to
+// the scene its list must be exactly what a collector that never saw the scene before lists.
+TEST_F(CollectorTest, KeptPlacementsAndPartsMatchAFreshWalkAfterEveryChange) {
+    auto* hen = Build(R"({"name": "hen", "position": [1, 0, 2], "children": [
+        {"name": "pose", "components": [{"type": "Animator", "states": [
+            {"name": "walk", "length": 1, "loop": true, "pose": "bob"}]}],
+         "children": [
+            {"name": "body", "position": [0, 0.5, 0], "components": [
+                {"type": "MeshRenderer", "mesh": "sphere", "offset": [0, 0.1, 0]}]},
+            {"name": "head", "position": [0, 1, 0.3], "rotation": [0, 30, 0],
+             "components": [{"type": "MeshRenderer"}]}]},
+        {"name": "shadow", "components": [{"type": "MeshRenderer", "mesh": "quad"}]},
+        {"name": "blob"},
+        {"name": "Bar", "position": [0, 2, 0], "components": [
+            {"type": "Canvas", "renderMode": "WorldSpace"}]}]})");
+    auto* coop = Build(R"({"name": "coop", "position": [5, 0, 0], "scale": [2, 2, 2],
+        "components": [{"type": "MeshRenderer"}],
+        "children": [{"name": "roof", "position": [0, 1, 0],
+                      "components": [{"type": "MeshRenderer", "mesh": "cone"}]}]})");
+    auto* pose = hen->Find("pose");
+    auto* body = hen->Find("pose/body");
+    auto* head = hen->Find("pose/head");
+    auto* blob = hen->Find("blob");
+    auto* roof = coop->Find("roof");
+    auto* bodyShape = body->GetComponent<engine::MeshRenderer>();
+    engine::MeshRenderer* blobShape = nullptr;
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"root moved", [&] { hen->transform().SetLocalPosition(Vec3(2, 0, 3)); }},
+        {"child moved", [&] { body->transform().SetLocalPosition(Vec3(0, 0.6f, 0)); }},
+        {"posed parent scaled", [&] { pose->transform().SetLocalScale(Vec3(1.5f)); }},
+        {"time passes", [&] { world.Frame(0.3f); }},
+        {"re-parented in place", [&] { head->SetParent(coop, false); }},
+        {"re-parented keeping the world placement", [&] { roof->SetParent(hen); }},
+        {"hidden", [&] { coop->SetActive(false); }},
+        {"moved while hidden", [&] { coop->transform().SetLocalPosition(Vec3(-4, 1, 0)); }},
+        {"shown again", [&] { coop->SetActive(true); }},
+        {"shape added", [&] { blobShape = blob->AddComponent<engine::MeshRenderer>(); }},
+        {"shape disabled", [&] { blobShape->SetEnabled(false); }},
+        {"shape enabled", [&] { blobShape->SetEnabled(true); }},
+        {"shape resized",
+         [&] {
+             bodyShape->SetOffset(Vec3(0, 0.3f, 0));
+             bodyShape->SetSize(Vec3(0.5f));
+         }},
+        {"named shadow", [&] { body->SetName("shadow"); }},
+        {"named back", [&] { body->SetName("body"); }},
+        {"shadow named otherwise", [&] { hen->Find("shadow")->SetName("patch"); }},
+        {"outline added above", [&] { hen->AddComponent<engine::Outline>()->width = 0.1f; }},
+        {"animator disabled", [&] { pose->GetComponent<engine::Animator>()->SetEnabled(false); }},
+        {"shape destroyed",
+         [&] {
+             world.Destroy(blobShape);
+             world.Frame(0);
+         }},
+        {"object destroyed",
+         [&] {
+             world.Destroy(coop);
+             world.Frame(0);
+         }},
+        {"objects built",
+         [&] {
+             Build(R"({"name": "egg", "components": [{"type": "MeshRenderer"}]})");
+             Build(R"({"name": "shadow", "position": [0, 0, 1]})");
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        Collect();
+        render::SceneCollector fresh;
+        render::SceneDrawList freshList;
+        fresh.Collect(world, freshList);
+        ExpectSameLists(list, freshList);
+    }
+}
+
+// An object destroyed leaves its address to the next one; what the collector knew of the first
+// must not be taken for the second.
+TEST_F(CollectorTest, AnObjectAtADestroyedObjectsAddressIsLearntAfresh) {
+    auto* first =
+        Build(R"({"name": "a", "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})");
+    Collect();
+    const void* address = first;
+    for (int i = 0; i < 50; ++i) {
+        world.Destroy(first);
+        world.Frame(0);
+        first = Build(
+            i % 2 ? R"({"name": "a", "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})"
+                  : R"({"name": "b", "position": [0, 3, 0],
+                                  "components": [{"type": "Outline"}, {"type": "MeshRenderer"}]})");
+        Collect();
+        SCOPED_TRACE(first == address ? "address reused" : "new address");
+        ASSERT_EQ(list.meshes.size(), 1u);
+        EXPECT_EQ(list.meshes[0].mesh,
+                  i % 2 ? engine::PrimitiveMesh::Sphere : engine::PrimitiveMesh::Box);
+        EXPECT_EQ(list.meshes[0].model[3].y, i % 2 ? 0.f : 3.f);
+        EXPECT_EQ(list.meshes[0].outlineWidth > 0, i % 2 == 0);
+    }
+}
+
+// The slot an object carries is only a hint: another reader may have written its own index
+// there, and two worlds built alike number their objects and components alike.
+TEST_F(CollectorTest, AnotherObjectsSlotIsNotTakenForOwn) {
+    auto* a = Build(R"({"name": "a", "components": [{"type": "MeshRenderer", "mesh": "sphere"}]})");
+    Collect();
+    engine::World other{engine::WorldOptions::Quiet(HATCHERY_TEST_ASSET_DIR)};
+    auto* b = other.InstantiateJson(
+        json::parse(R"({"name": "b", "components": [{"type": "MeshRenderer"}]})"));
+    ASSERT_EQ(b->componentsStamp(), a->componentsStamp()) << "the case this test is about";
+    for (uint32_t slot : {a->cacheSlot(), 12345u}) {
+        b->SetCacheSlot(slot);
+        collector.Collect(other, list);
+        ASSERT_EQ(list.meshes.size(), 1u);
+        EXPECT_EQ(list.meshes[0].mesh, engine::PrimitiveMesh::Box);
+    }
+    Collect();
+    ASSERT_EQ(list.meshes.size(), 1u);
+    EXPECT_EQ(list.meshes[0].mesh, engine::PrimitiveMesh::Sphere);
 }
 
 TEST_F(CollectorTest, ModelsInInterfaceElementsAreCollectedOnTheirOwn) {
