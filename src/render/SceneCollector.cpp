@@ -119,6 +119,7 @@ void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root
     scratch_.Clear();
     Context ctx;
     ctx.world = ctx.rest = &parentWorld;
+    ctx.restKey = kNoStamp;  // the caller's matrix carries no stamp
     ctx.modelOnly = true;
     Visit(root, ctx, scratch_);
     out.swap(scratch_.meshes);
@@ -229,9 +230,18 @@ const Material* SceneCollector::MaterialFor(Entry& e, const std::string& name) {
 
 float SceneCollector::Place(Entry& e, engine::GameObject& object, const engine::Animator* animator,
                             const Context& parent, Context& ctx) {
-    e.local = object.transform().LocalMatrix();
-    e.rest = *parent.rest * e.local;
+    const engine::Transform& t = object.transform();
+    if (e.localStamp != t.stamp()) {
+        e.local = t.LocalMatrix();
+        e.localStamp = t.stamp();
+    }
+    // Stamps only grow, so the newest write on the chain changes with any write on it.
+    const uint64_t key =
+        parent.restKey == kNoStamp ? kNoStamp : std::max(parent.restKey, t.stamp());
+    if (key == kNoStamp || key != e.restKey) e.rest = *parent.rest * e.local;
+    e.restKey = key;
     ctx.rest = &e.rest;
+    ctx.restKey = key;
     ctx.posed = parent.posed || animator;
     if (!ctx.posed) {
         ctx.world = ctx.rest;  // nothing poses it: the same product as the rest

@@ -135,7 +135,10 @@ class SceneCollector {
         // The material last looked up for the object's shape, by name.
         std::string materialName;
         const Material* material = nullptr;
-        // Placements, kept here so that the children can point at them.
+        // Placements: the local matrix of the transform write localStamp, and the unposed
+        // placement in the world, good while the newest write on the chain is still restKey.
+        uint64_t localStamp = kNoStamp;
+        uint64_t restKey = kNoStamp;
         engine::Mat4 local{1};
         engine::Mat4 rest{1};
         engine::Mat4 world{1};  // posed, when an animator here or above poses it this frame
@@ -160,12 +163,16 @@ class SceneCollector {
         // Posed: of the parent while visiting, then of the object.
         const engine::Mat4* world = nullptr;
         const engine::Mat4* rest = nullptr;  // the same without poses
-        bool posed = false;                  // an animator here or above: world is not rest
+        // The newest transform write on the chain so far; kNoStamp where placements are not
+        // kept (a model placed under a caller's matrix).
+        uint64_t restKey = 0;
+        bool posed = false;  // an animator here or above: world is not rest
         const engine::Outline* outline = nullptr;
         bool inWorldCanvas = false;
         bool modelOnly = false;
     };
-    // Places the object under its parent; answers the pose's opacity.
+    // Places the object under its parent, reusing what did not change since the last frame;
+    // answers the pose's opacity.
     float Place(Entry& entry, engine::GameObject& object, const engine::Animator* animator,
                 const Context& parent, Context& ctx);
     void AddShape(Entry& entry, const engine::GameObject& object,
