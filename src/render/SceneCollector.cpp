@@ -128,19 +128,19 @@ void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root
 void SceneCollector::Prune() {
     constexpr int kKeepFrames = 120;
     if (++frame_ % kKeepFrames != 0) return;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+    for (uint32_t i = 0; i < entryCount_; ++i) {
+        Entry& e = At(i);
         if (!e.owner || (!e.alive.expired() && frame_ - e.lastSeen <= kKeepFrames)) continue;
         e = Entry{};
-        freeEntries_.push_back(static_cast<uint32_t>(i));
+        freeEntries_.push_back(i);
     }
 }
 
 SceneCollector::Entry& SceneCollector::EntryFor(engine::GameObject& object) {
     const uint32_t slot = object.cacheSlot();
     // The owner's address alone could be a destroyed object's, reused; its lifetime tells.
-    if (slot < entries_.size()) {
-        Entry& e = entries_[slot];
+    if (slot < entryCount_) {
+        Entry& e = At(slot);
         if (e.owner == &object && !e.alive.expired()) {
             e.lastSeen = frame_;
             return e;
@@ -148,13 +148,14 @@ SceneCollector::Entry& SceneCollector::EntryFor(engine::GameObject& object) {
     }
     uint32_t index;
     if (freeEntries_.empty()) {
-        index = static_cast<uint32_t>(entries_.size());
-        entries_.emplace_back();
+        index = entryCount_++;
+        if ((index >> kChunkBits) == chunks_.size())
+            chunks_.push_back(std::make_unique<Entry[]>(size_t{1} << kChunkBits));
     } else {
         index = freeEntries_.back();
         freeEntries_.pop_back();
     }
-    Entry& e = entries_[index];
+    Entry& e = At(index);
     e.owner = &object;
     e.alive = object.lifetime().Watch();
     e.lastSeen = frame_;
@@ -164,7 +165,8 @@ SceneCollector::Entry& SceneCollector::EntryFor(engine::GameObject& object) {
 
 void SceneCollector::RefreshParts(Entry& e, const engine::GameObject& object) {
     e.componentsStamp = object.componentsStamp();
-    e.parts.clear();
+    e.partCount = 0;
+    e.moreParts.clear();
     e.rect = object.GetComponent<engine::RectTransform>() != nullptr;
     e.materialName.clear();
     e.material = nullptr;
@@ -172,51 +174,63 @@ void SceneCollector::RefreshParts(Entry& e, const engine::GameObject& object) {
         engine::Component* comp = c.get();
         if (comp->destroyed()) continue;
         if (dynamic_cast<engine::Canvas*>(comp))
-            e.parts.push_back({Kind::Canvas, comp});
+            AddPart(e, {Kind::Canvas, comp});
         else if (dynamic_cast<engine::Animator*>(comp))
-            e.parts.push_back({Kind::Animator, comp});
+            AddPart(e, {Kind::Animator, comp});
         else if (dynamic_cast<engine::MeshRenderer*>(comp))
-            e.parts.push_back({Kind::Shape, comp});
+            AddPart(e, {Kind::Shape, comp});
         else if (dynamic_cast<engine::ParticleEffect*>(comp))
-            e.parts.push_back({Kind::Particles, comp});
+            AddPart(e, {Kind::Particles, comp});
         else if (dynamic_cast<engine::Outline*>(comp))
-            e.parts.push_back({Kind::Outline, comp});
+            AddPart(e, {Kind::Outline, comp});
         else if (dynamic_cast<engine::Light*>(comp))
-            e.parts.push_back({Kind::Light, comp});
+            AddPart(e, {Kind::Light, comp});
         else if (dynamic_cast<engine::Graphic*>(comp))
-            e.parts.push_back({Kind::Graphic, comp});
+            AddPart(e, {Kind::Graphic, comp});
+    }
+}
+
+void SceneCollector::AddPart(Entry& e, const Part& part) {
+    if (e.partCount < kInlineParts)
+        e.parts[e.partCount++] = part;
+    else
+        e.moreParts.push_back(part);
+}
+
+void SceneCollector::Take(const Part& p, Found& f) {
+    engine::Component* c = p.component;
+    if (c->destroyed() || !c->enabled()) return;
+    switch (p.kind) {
+        case Kind::Canvas:
+            f.canvas = static_cast<engine::Canvas*>(c);
+            break;
+        case Kind::Animator:
+            f.animator = static_cast<const engine::Animator*>(c);
+            break;
+        case Kind::Shape:
+            if (!f.renderer) f.renderer = static_cast<const engine::MeshRenderer*>(c);
+            break;
+        case Kind::Particles:
+            f.particles = static_cast<const engine::ParticleEffect*>(c);
+            break;
+        case Kind::Outline:
+            f.outline = static_cast<const engine::Outline*>(c);
+            break;
+        case Kind::Light:
+            if (!f.light) f.light = static_cast<const engine::Light*>(c);
+            break;
+        case Kind::Graphic:
+            if (!f.graphic) f.graphic = static_cast<const engine::Graphic*>(c);
+            break;
     }
 }
 
 SceneCollector::Found SceneCollector::Enabled(const Entry& e) {
     Found f;
-    for (const Part& p : e.parts) {
-        engine::Component* c = p.component;
-        if (c->destroyed() || !c->enabled()) continue;
-        switch (p.kind) {
-            case Kind::Canvas:
-                f.canvas = static_cast<engine::Canvas*>(c);
-                break;
-            case Kind::Animator:
-                f.animator = static_cast<const engine::Animator*>(c);
-                break;
-            case Kind::Shape:
-                if (!f.renderer) f.renderer = static_cast<const engine::MeshRenderer*>(c);
-                break;
-            case Kind::Particles:
-                f.particles = static_cast<const engine::ParticleEffect*>(c);
-                break;
-            case Kind::Outline:
-                f.outline = static_cast<const engine::Outline*>(c);
-                break;
-            case Kind::Light:
-                if (!f.light) f.light = static_cast<const engine::Light*>(c);
-                break;
-            case Kind::Graphic:
-                if (!f.graphic) f.graphic = static_cast<const engine::Graphic*>(c);
-                break;
-        }
-    }
+    for (uint8_t i = 0; i < e.partCount; ++i) Take(e.parts[i], f);
+    // Only a full inline list has more behind it; the rest of the entry stays untouched.
+    if (e.partCount == kInlineParts)
+        for (const Part& p : e.moreParts) Take(p, f);
     return f;
 }
 

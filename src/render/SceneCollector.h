@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -124,24 +123,28 @@ class SceneCollector {
         engine::Component* component;
     };
     static constexpr uint64_t kNoStamp = UINT64_MAX;
-    // What the collector keeps of one object between frames, found through its cache slot.
+    static constexpr size_t kInlineParts = 4;
+    // What the collector keeps of one object between frames, found through its cache slot; what
+    // every visit reads comes first, so a walk over a still farm touches few cache lines.
     struct Entry {
         const engine::GameObject* owner = nullptr;  // null while the entry is free
-        std::weak_ptr<char> alive;                  // the owner's lifetime: a reused address fails
-        int lastSeen = 0;
         uint64_t componentsStamp = kNoStamp;
-        bool rect = false;  // an interface element
-        std::vector<Part> parts;
-        // The material last looked up for the object's shape, by name.
-        std::string materialName;
-        const Material* material = nullptr;
         // Placements: the local matrix of the transform write localStamp, and the unposed
         // placement in the world, good while the newest write on the chain is still restKey.
         uint64_t localStamp = kNoStamp;
         uint64_t restKey = kNoStamp;
-        engine::Mat4 local{1};
+        int lastSeen = 0;
+        uint8_t partCount = 0;
+        bool rect = false;  // an interface element
+        Part parts[kInlineParts];
+        std::weak_ptr<char> alive;  // the owner's lifetime: a reused address fails
         engine::Mat4 rest{1};
-        engine::Mat4 world{1};  // posed, when an animator here or above poses it this frame
+        engine::Mat4 local{1};
+        engine::Mat4 world{1};        // posed, when an animator here or above poses it this frame
+        std::vector<Part> moreParts;  // past the inline ones, rare
+        // The material last looked up for the object's shape, by name.
+        std::string materialName;
+        const Material* material = nullptr;
     };
     struct Found {
         engine::Canvas* canvas = nullptr;
@@ -154,8 +157,10 @@ class SceneCollector {
     };
     Entry& EntryFor(engine::GameObject& object);
     static void RefreshParts(Entry& entry, const engine::GameObject& object);
+    static void AddPart(Entry& entry, const Part& part);
     // The enabled parts the renderer uses: the first shape and graphic, the last of the rest.
     static Found Enabled(const Entry& entry);
+    static void Take(const Part& part, Found& found);
     const Material* MaterialFor(Entry& entry, const std::string& name);
     // Frees the entries of objects gone or not seen for a while.
     void Prune();
@@ -183,8 +188,14 @@ class SceneCollector {
     float time_ = 0;
     int frame_ = 0;
     MaterialLibrary materials_;
-    // Stable addresses: a context points at its parent's matrices while children are added.
-    std::deque<Entry> entries_;
+    // In chunks that never move: a context points at its parent's matrices while entries are
+    // added for its children.
+    static constexpr uint32_t kChunkBits = 8;
+    Entry& At(uint32_t index) {
+        return chunks_[index >> kChunkBits][index & ((1u << kChunkBits) - 1)];
+    }
+    std::vector<std::unique_ptr<Entry[]>> chunks_;
+    uint32_t entryCount_ = 0;
     std::vector<uint32_t> freeEntries_;
     SceneDrawList scratch_;
 };

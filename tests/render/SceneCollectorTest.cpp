@@ -276,6 +276,25 @@ TEST_F(CollectorTest, KeptPlacementsAndPartsMatchAFreshWalkAfterEveryChange) {
     }
 }
 
+// The first few parts of an object are kept apart from the rest; those past them count the same.
+TEST_F(CollectorTest, PartsPastTheFirstFewAreReadToo) {
+    auto* o = Build(R"({"name": "o"})");
+    for (float width : {0.1f, 0.2f, 0.3f, 0.4f}) o->AddComponent<engine::Outline>()->width = width;
+    auto* shape = o->AddComponent<engine::MeshRenderer>();
+    auto* last = o->AddComponent<engine::Outline>();
+    last->width = 0.5f;
+    Collect();
+    ASSERT_EQ(list.meshes.size(), 1u);
+    EXPECT_FLOAT_EQ(list.meshes[0].outlineWidth, 0.5f) << "the last enabled outline";
+    last->SetEnabled(false);
+    Collect();
+    ASSERT_EQ(list.meshes.size(), 1u);
+    EXPECT_FLOAT_EQ(list.meshes[0].outlineWidth, 0.4f);
+    shape->SetEnabled(false);
+    Collect();
+    EXPECT_TRUE(list.meshes.empty());
+}
+
 // An object destroyed leaves its address to the next one; what the collector knew of the first
 // must not be taken for the second.
 TEST_F(CollectorTest, AnObjectAtADestroyedObjectsAddressIsLearntAfresh) {
