@@ -1,6 +1,7 @@
 #include "render/SceneCollector.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -93,6 +94,13 @@ namespace {
 
 const Mat4 kIdentity{1};
 
+constexpr size_t kLine = 64;
+
+void Prefetch(const void* from, size_t size) {
+    const char* p = static_cast<const char*>(from);
+    for (size_t at = 0; at < size; at += kLine) __builtin_prefetch(p + at);
+}
+
 bool IsShadow(const engine::GameObject& object) {
     constexpr std::string_view kShadow = "shadow";
     return object.name() == kShadow;
@@ -107,8 +115,28 @@ void SceneCollector::Collect(engine::World& world, SceneDrawList& out) {
     Prune();
     Context root;
     root.world = root.rest = &kIdentity;
+    scheduling_ = true;
+    visited_ = 0;
+    order_.swap(lastOrder_);
+    order_.clear();
     for (engine::GameObject* o : world.Roots())
         if (o && !o->destroyed()) Visit(*o, root, out);
+    scheduling_ = false;
+}
+
+void SceneCollector::FetchAhead(const engine::GameObject& object, const Entry& e,
+                                const Found& found) {
+    // The walk waits mostly on objects scattered in memory. It visits them in nearly the same
+    // order each frame, so the last frame's order says what to ask for ahead of the visit.
+    // A stale address only costs a useless fetch; nothing is read through it.
+    constexpr size_t kAhead = 12;
+    if (size_t next = visited_++ + kAhead; next < lastOrder_.size()) {
+        const Ahead& a = lastOrder_[next];
+        Prefetch(a.object, sizeof(engine::GameObject));
+        Prefetch(a.entry, kEntryHotBytes);
+        if (a.shape) Prefetch(a.shape, sizeof(engine::MeshRenderer));
+    }
+    order_.push_back({&object, &e, found.renderer});
 }
 
 void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root,
@@ -315,6 +343,7 @@ void SceneCollector::Visit(engine::GameObject& object, const Context& parent, Sc
     Entry& e = EntryFor(object);
     if (e.componentsStamp != object.componentsStamp()) RefreshParts(e, object);
     const Found found = Enabled(e);
+    if (scheduling_) FetchAhead(object, e, found);
     if (found.outline) ctx.outline = found.outline;
     if (const engine::Light* light = found.light; light && !out.hasLight && !ctx.modelOnly) {
         Vec3 f = object.transform().forward();

@@ -183,6 +183,7 @@ class SceneCollector {
     void AddShape(Entry& entry, const engine::GameObject& object,
                   const engine::MeshRenderer& renderer, const Context& ctx, SceneDrawList& out);
     void Visit(engine::GameObject& object, const Context& parent, SceneDrawList& out);
+    void FetchAhead(const engine::GameObject& object, const Entry& entry, const Found& found);
 
     engine::World* world_ = nullptr;
     float time_ = 0;
@@ -197,6 +198,16 @@ class SceneCollector {
     std::vector<std::unique_ptr<Entry[]>> chunks_;
     uint32_t entryCount_ = 0;
     std::vector<uint32_t> freeEntries_;
+    // The order of the last walk, to fetch from memory ahead of the visits (addresses only).
+    struct Ahead {
+        const void* object;
+        const void* entry;
+        const void* shape;
+    };
+    static constexpr size_t kEntryHotBytes = 192;  // the fields before the matrices, and rest
+    std::vector<Ahead> order_, lastOrder_;
+    size_t visited_ = 0;
+    bool scheduling_ = false;
     SceneDrawList scratch_;
 };
 
