@@ -198,6 +198,13 @@ void ExpectSameLists(const render::SceneDrawList& kept, const render::SceneDrawL
             SameBits(kept.worldCanvases[i].parentWorld, fresh.worldCanvases[i].parentWorld));
 }
 
+void SaveSlots(engine::GameObject* object,
+               std::vector<std::pair<engine::GameObject*, uint32_t>>& out) {
+    if (!object) return;
+    out.push_back({object, object->cacheSlot()});
+    for (engine::GameObject* child : object->children()) SaveSlots(child, out);
+}
+
 // The collector keeps components, placements and poses between frames; after each change to
 // the scene its list must be exactly what a collector that never saw the scene before lists.
 TEST_F(CollectorTest, KeptPlacementsAndPartsMatchAFreshWalkAfterEveryChange) {
@@ -269,9 +276,13 @@ TEST_F(CollectorTest, KeptPlacementsAndPartsMatchAFreshWalkAfterEveryChange) {
         SCOPED_TRACE(name);
         change();
         Collect();
+        // The fresh walk writes its own slots; put the kept walk's back, or it starts over.
+        std::vector<std::pair<engine::GameObject*, uint32_t>> slots;
+        for (engine::GameObject* root : world.Roots()) SaveSlots(root, slots);
         render::SceneCollector fresh;
         render::SceneDrawList freshList;
         fresh.Collect(world, freshList);
+        for (auto [object, slot] : slots) object->SetCacheSlot(slot);
         ExpectSameLists(list, freshList);
     }
 }
