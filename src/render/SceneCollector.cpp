@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
 #include <unordered_set>
@@ -194,10 +195,10 @@ SceneCollector::Entry& SceneCollector::EntryFor(engine::GameObject& object) {
 void SceneCollector::RefreshParts(Entry& e, const engine::GameObject& object) {
     e.componentsStamp = object.componentsStamp();
     e.partCount = 0;
-    e.moreParts.clear();
+    e.cold.moreParts.clear();
     e.rect = object.GetComponent<engine::RectTransform>() != nullptr;
-    e.materialName.clear();
-    e.material = nullptr;
+    e.cold.materialName.clear();
+    e.cold.material = nullptr;
     for (const auto& c : object.components()) {
         engine::Component* comp = c.get();
         if (comp->destroyed()) continue;
@@ -222,7 +223,7 @@ void SceneCollector::AddPart(Entry& e, const Part& part) {
     if (e.partCount < kInlineParts)
         e.parts[e.partCount++] = part;
     else
-        e.moreParts.push_back(part);
+        e.cold.moreParts.push_back(part);
 }
 
 void SceneCollector::Take(const Part& p, Found& f) {
@@ -258,29 +259,29 @@ SceneCollector::Found SceneCollector::Enabled(const Entry& e) {
     for (uint8_t i = 0; i < e.partCount; ++i) Take(e.parts[i], f);
     // Only a full inline list has more behind it; the rest of the entry stays untouched.
     if (e.partCount == kInlineParts)
-        for (const Part& p : e.moreParts) Take(p, f);
+        for (const Part& p : e.cold.moreParts) Take(p, f);
     return f;
 }
 
 const Material* SceneCollector::MaterialFor(Entry& e, const std::string& name) {
-    if (name != e.materialName) {
-        e.materialName = name;
-        e.material = materials_.Find(*world_, name);
+    if (name != e.cold.materialName) {
+        e.cold.materialName = name;
+        e.cold.material = materials_.Find(*world_, name);
     }
-    return e.material;
+    return e.cold.material;
 }
 
 float SceneCollector::Place(Entry& e, engine::GameObject& object, const engine::Animator* animator,
                             const Context& parent, Context& ctx) {
     const engine::Transform& t = object.transform();
     if (e.localStamp != t.stamp()) {
-        e.local = t.LocalMatrix();
+        e.cold.local = t.LocalMatrix();
         e.localStamp = t.stamp();
     }
     // Stamps only grow, so the newest write on the chain changes with any write on it.
     const uint64_t key =
         parent.restKey == kNoStamp ? kNoStamp : std::max(parent.restKey, t.stamp());
-    if (key == kNoStamp || key != e.restKey) e.rest = *parent.rest * e.local;
+    if (key == kNoStamp || key != e.restKey) e.rest = *parent.rest * e.cold.local;
     e.restKey = key;
     ctx.rest = &e.rest;
     ctx.restKey = key;
@@ -289,12 +290,34 @@ float SceneCollector::Place(Entry& e, engine::GameObject& object, const engine::
         ctx.world = ctx.rest;  // nothing poses it: the same product as the rest
         return 1;
     }
-    e.world = parent.posed ? *parent.world * e.local : e.rest;
-    ctx.world = &e.world;
+    e.cold.world = parent.posed ? *parent.world * e.cold.local : e.rest;
+    ctx.world = &e.cold.world;
     if (!animator) return 1;
     MotionPose pose = PoseFor(*animator, time_, PhaseOf(object), e.rect);
-    e.world = e.world * PoseMatrix(pose);
+    e.cold.world = e.cold.world * PoseMatrix(pose);
     return pose.alpha;
+}
+
+const Mat4& SceneCollector::ShapeRest(Entry& e, const engine::MeshRenderer& renderer,
+                                      const Context& ctx, bool shadow) {
+    const uint8_t form = !shadow                                          ? kShapeMesh
+                         : renderer.mesh() == engine::PrimitiveMesh::Quad ? kShapeStandingShadow
+                                                                          : kShapeShadow;
+    const Vec3& offset = renderer.offset();
+    const Vec3& size = renderer.size();
+    // Bit for bit: a sign of zero changes the product's bits, if not its value.
+    if (ctx.restKey != kNoStamp && e.shapeKey == ctx.restKey && e.shapeForm == form &&
+        std::memcmp(&e.shapeOffset, &offset, sizeof offset) == 0 &&
+        std::memcmp(&e.shapeSize, &size, sizeof size) == 0)
+        return e.shapeRest;
+    Mat4 m = glm::translate(*ctx.rest, offset);
+    if (form == kShapeStandingShadow) m = m * glm::mat4_cast(engine::EulerToQuat(Vec3(-90, 0, 0)));
+    e.shapeRest = glm::scale(m, size);
+    e.shapeKey = ctx.restKey;
+    e.shapeForm = form;
+    e.shapeOffset = offset;
+    e.shapeSize = size;
+    return e.shapeRest;
 }
 
 void SceneCollector::AddShape(Entry& e, const engine::GameObject& object,
@@ -304,10 +327,7 @@ void SceneCollector::AddShape(Entry& e, const engine::GameObject& object,
         // Blobs stay on the ground: the pose that bobs the body does not move them.
         if (ctx.modelOnly) return;
         ShadowItem& s = out.shadows.emplace_back();
-        Mat4 m = glm::translate(*ctx.rest, renderer.offset());
-        if (renderer.mesh() == engine::PrimitiveMesh::Quad)
-            m = m * glm::mat4_cast(engine::EulerToQuat(Vec3(-90, 0, 0)));
-        s.model = glm::scale(m, renderer.size());
+        s.model = ShapeRest(e, renderer, ctx, true);
         s.color = renderer.color();
         s.layer = object.layer();
         return;
@@ -315,7 +335,7 @@ void SceneCollector::AddShape(Entry& e, const engine::GameObject& object,
     MeshItem& item = out.meshes.emplace_back();
     item.mesh = renderer.mesh();
     if (item.mesh == engine::PrimitiveMesh::Asset) item.asset = renderer.meshAsset();
-    item.rest = glm::scale(glm::translate(*ctx.rest, renderer.offset()), renderer.size());
+    item.rest = ShapeRest(e, renderer, ctx, false);
     item.model = ctx.posed
                      ? glm::scale(glm::translate(*ctx.world, renderer.offset()), renderer.size())
                      : item.rest;

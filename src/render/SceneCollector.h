@@ -133,18 +133,28 @@ class SceneCollector {
         // placement in the world, good while the newest write on the chain is still restKey.
         uint64_t localStamp = kNoStamp;
         uint64_t restKey = kNoStamp;
+        // The shape's unposed placement, good while restKey and the shape's offset, size and
+        // form stay as they were.
+        uint64_t shapeKey = kNoStamp;
         int lastSeen = 0;
         uint8_t partCount = 0;
         bool rect = false;  // an interface element
+        uint8_t shapeForm = 0;
         Part parts[kInlineParts];
+        engine::Vec3 shapeOffset{0};
+        engine::Vec3 shapeSize{0};
         std::weak_ptr<char> alive;  // the owner's lifetime: a reused address fails
         engine::Mat4 rest{1};
-        engine::Mat4 local{1};
-        engine::Mat4 world{1};        // posed, when an animator here or above poses it this frame
-        std::vector<Part> moreParts;  // past the inline ones, rare
-        // The material last looked up for the object's shape, by name.
-        std::string materialName;
-        const Material* material = nullptr;
+        engine::Mat4 shapeRest{1};
+        // What only some visits read.
+        struct Cold {
+            engine::Mat4 local{1};
+            engine::Mat4 world{1};  // posed, when an animator here or above poses it this frame
+            std::vector<Part> moreParts;  // past the inline ones, rare
+            // The material last looked up for the object's shape, by name.
+            std::string materialName;
+            const Material* material = nullptr;
+        } cold;
     };
     struct Found {
         engine::Canvas* canvas = nullptr;
@@ -180,6 +190,9 @@ class SceneCollector {
     // answers the pose's opacity.
     float Place(Entry& entry, engine::GameObject& object, const engine::Animator* animator,
                 const Context& parent, Context& ctx);
+    enum : uint8_t { kShapeMesh = 1, kShapeShadow, kShapeStandingShadow };
+    const engine::Mat4& ShapeRest(Entry& entry, const engine::MeshRenderer& renderer,
+                                  const Context& ctx, bool shadow);
     void AddShape(Entry& entry, const engine::GameObject& object,
                   const engine::MeshRenderer& renderer, const Context& ctx, SceneDrawList& out);
     void Visit(engine::GameObject& object, const Context& parent, SceneDrawList& out);
@@ -204,7 +217,7 @@ class SceneCollector {
         const void* entry;
         const void* shape;
     };
-    static constexpr size_t kEntryHotBytes = 192;  // the fields before the matrices, and rest
+    static constexpr size_t kEntryHotBytes = sizeof(Entry) - sizeof(Entry::Cold);
     std::vector<Ahead> order_, lastOrder_;
     size_t visited_ = 0;
     bool scheduling_ = false;

@@ -246,10 +246,11 @@ TEST_F(CollectorTest, KeptPlacementsAndPartsMatchAFreshWalkAfterEveryChange) {
         {"shape added", [&] { blobShape = blob->AddComponent<engine::MeshRenderer>(); }},
         {"shape disabled", [&] { blobShape->SetEnabled(false); }},
         {"shape enabled", [&] { blobShape->SetEnabled(true); }},
-        {"shape resized",
+        {"shape moved within its object", [&] { bodyShape->SetOffset(Vec3(0, 0.3f, 0)); }},
+        {"shape resized", [&] { bodyShape->SetSize(Vec3(0.5f)); }},
+        {"shadow resized",
          [&] {
-             bodyShape->SetOffset(Vec3(0, 0.3f, 0));
-             bodyShape->SetSize(Vec3(0.5f));
+             hen->Find("shadow")->GetComponent<engine::MeshRenderer>()->SetSize(Vec3(2, 1, 1));
          }},
         {"named shadow", [&] { body->SetName("shadow"); }},
         {"named back", [&] { body->SetName("body"); }},
