@@ -102,6 +102,13 @@ void Prefetch(const void* from, size_t size) {
     for (size_t at = 0; at < size; at += kLine) __builtin_prefetch(p + at);
 }
 
+template <class T>
+void PrefetchForWrite(const std::vector<T>& items, size_t ahead) {
+    if (items.size() + ahead >= items.capacity()) return;
+    const char* p = reinterpret_cast<const char*>(items.data() + items.size() + ahead);
+    for (size_t at = 0; at < sizeof(T); at += kLine) __builtin_prefetch(p + at, 1);
+}
+
 bool IsShadow(const engine::GameObject& object) {
     constexpr std::string_view kShadow = "shadow";
     return object.name() == kShadow;
@@ -126,7 +133,7 @@ void SceneCollector::Collect(engine::World& world, SceneDrawList& out) {
 }
 
 void SceneCollector::FetchAhead(const engine::GameObject& object, const Entry& e,
-                                const Found& found) {
+                                const Found& found, const SceneDrawList& out) {
     // The walk waits mostly on objects scattered in memory. It visits them in nearly the same
     // order each frame, so the last frame's order says what to ask for ahead of the visit.
     // A stale address only costs a useless fetch; nothing is read through it.
@@ -138,6 +145,9 @@ void SceneCollector::FetchAhead(const engine::GameObject& object, const Entry& e
         if (a.shape) Prefetch(a.shape, sizeof(engine::MeshRenderer));
     }
     order_.push_back({&object, &e, found.renderer});
+    // The lists keep their room from frame to frame; ready the next items' lines for writing.
+    PrefetchForWrite(out.meshes, 2);
+    PrefetchForWrite(out.shadows, 2);
 }
 
 void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root,
@@ -363,7 +373,7 @@ void SceneCollector::Visit(engine::GameObject& object, const Context& parent, Sc
     Entry& e = EntryFor(object);
     if (e.componentsStamp != object.componentsStamp()) RefreshParts(e, object);
     const Found found = Enabled(e);
-    if (scheduling_) FetchAhead(object, e, found);
+    if (scheduling_) FetchAhead(object, e, found, out);
     if (found.outline) ctx.outline = found.outline;
     if (const engine::Light* light = found.light; light && !out.hasLight && !ctx.modelOnly) {
         Vec3 f = object.transform().forward();
