@@ -142,9 +142,13 @@ void SceneCollector::FetchAhead(const engine::GameObject& object, const Entry& e
         const Ahead& a = lastOrder_[next];
         Prefetch(a.object, sizeof(engine::GameObject));
         Prefetch(a.entry, kEntryHotBytes);
+        Prefetch(a.alive, kLine);
+        if (a.children) __builtin_prefetch(a.children);
         if (a.shape) Prefetch(a.shape, sizeof(engine::MeshRenderer));
     }
-    order_.push_back({&object, &e, found.renderer});
+    const char* counts = static_cast<const char*>(e.aliveAt);
+    order_.push_back({&object, &e, found.renderer, object.children().data(),
+                      counts ? counts - kLifetimeCountsBefore : nullptr});
     // The lists keep their room from frame to frame; ready the next items' lines for writing.
     PrefetchForWrite(out.meshes, 2);
     PrefetchForWrite(out.shadows, 2);
@@ -197,6 +201,7 @@ SceneCollector::Entry& SceneCollector::EntryFor(engine::GameObject& object) {
     Entry& e = At(index);
     e.owner = &object;
     e.alive = object.lifetime().Watch();
+    e.aliveAt = e.alive.lock().get();
     e.lastSeen = frame_;
     object.SetCacheSlot(index);
     return e;

@@ -143,7 +143,8 @@ class SceneCollector {
         Part parts[kInlineParts];
         engine::Vec3 shapeOffset{0};
         engine::Vec3 shapeSize{0};
-        std::weak_ptr<char> alive;  // the owner's lifetime: a reused address fails
+        std::weak_ptr<char> alive;      // the owner's lifetime: a reused address fails
+        const void* aliveAt = nullptr;  // where its token lives, beside the counts
         engine::Mat4 rest{1};
         engine::Mat4 shapeRest{1};
         // What only some visits read.
@@ -217,7 +218,11 @@ class SceneCollector {
         const void* object;
         const void* entry;
         const void* shape;
+        const void* children;
+        const void* alive;
     };
+    // A lifetime token shares its allocation with its counts, which lie just before it.
+    static constexpr size_t kLifetimeCountsBefore = 16;
     static constexpr size_t kEntryHotBytes = sizeof(Entry) - sizeof(Entry::Cold);
     std::vector<Ahead> order_, lastOrder_;
     size_t visited_ = 0;
