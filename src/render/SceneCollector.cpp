@@ -169,11 +169,11 @@ void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root
 }
 
 void SceneCollector::Prune() {
-    constexpr int kKeepFrames = 120;
-    if (++frame_ % kKeepFrames != 0) return;
+    constexpr int kEveryFrames = 120;
+    if (++frame_ % kEveryFrames != 0) return;
     for (uint32_t i = 0; i < entryCount_; ++i) {
         Entry& e = At(i);
-        if (!e.owner || (!e.alive.expired() && frame_ - e.lastSeen <= kKeepFrames)) continue;
+        if (!e.owner || !e.alive.expired()) continue;
         e = Entry{};
         freeEntries_.push_back(i);
     }
@@ -185,7 +185,6 @@ SceneCollector::Entry& SceneCollector::EntryFor(engine::GameObject& object) {
     if (slot < entryCount_) {
         Entry& e = At(slot);
         if (e.owner == &object && !e.alive.expired()) {
-            e.lastSeen = frame_;
             return e;
         }
     }
@@ -202,7 +201,6 @@ SceneCollector::Entry& SceneCollector::EntryFor(engine::GameObject& object) {
     e.owner = &object;
     e.alive = object.lifetime().Watch();
     e.aliveAt = e.alive.lock().get();
-    e.lastSeen = frame_;
     object.SetCacheSlot(index);
     return e;
 }
@@ -296,8 +294,10 @@ float SceneCollector::Place(Entry& e, engine::GameObject& object, const engine::
     // Stamps only grow, so the newest write on the chain changes with any write on it.
     const uint64_t key =
         parent.restKey == kNoStamp ? kNoStamp : std::max(parent.restKey, t.stamp());
-    if (key == kNoStamp || key != e.restKey) e.rest = *parent.rest * e.cold.local;
-    e.restKey = key;
+    if (key == kNoStamp || key != e.restKey) {
+        e.rest = *parent.rest * e.cold.local;
+        e.restKey = key;
+    }
     ctx.rest = &e.rest;
     ctx.restKey = key;
     ctx.posed = parent.posed || animator;

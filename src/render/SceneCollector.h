@@ -136,7 +136,6 @@ class SceneCollector {
         // The shape's unposed placement, good while restKey and the shape's offset, size and
         // form stay as they were.
         uint64_t shapeKey = kNoStamp;
-        int lastSeen = 0;
         uint8_t partCount = 0;
         bool rect = false;  // an interface element
         uint8_t shapeForm = 0;
@@ -173,7 +172,8 @@ class SceneCollector {
     static Found Enabled(const Entry& entry);
     static void Take(const Part& part, Found& found);
     const Material* MaterialFor(Entry& entry, const std::string& name);
-    // Frees the entries of objects gone or not seen for a while.
+    // Frees the entries of objects gone, now and then. A live object keeps its entry while
+    // unseen (hidden, say): what it holds is checked on the next visit anyway.
     void Prune();
     struct Context {
         // Posed: of the parent while visiting, then of the object.
