@@ -102,11 +102,16 @@ void Prefetch(const void* from, size_t size) {
     for (size_t at = 0; at < size; at += kLine) __builtin_prefetch(p + at);
 }
 
+// A new item at the end of a list. The lists keep their room from frame to frame; the lines of
+// the item a few places on are readied for writing, so that claiming them overlaps the visits.
 template <class T>
-void PrefetchForWrite(const std::vector<T>& items, size_t ahead) {
-    if (items.size() + ahead >= items.capacity()) return;
-    const char* p = reinterpret_cast<const char*>(items.data() + items.size() + ahead);
-    for (size_t at = 0; at < sizeof(T); at += kLine) __builtin_prefetch(p + at, 1);
+T& Append(std::vector<T>& items) {
+    constexpr size_t kAhead = 3;
+    if (items.size() + kAhead < items.capacity()) {
+        const char* p = reinterpret_cast<const char*>(items.data() + items.size() + kAhead);
+        for (size_t at = 0; at < sizeof(T); at += kLine) __builtin_prefetch(p + at, 1);
+    }
+    return items.emplace_back();
 }
 
 bool IsShadow(const engine::GameObject& object) {
@@ -133,7 +138,7 @@ void SceneCollector::Collect(engine::World& world, SceneDrawList& out) {
 }
 
 void SceneCollector::FetchAhead(const engine::GameObject& object, const Entry& e,
-                                const Found& found, const SceneDrawList& out) {
+                                const Found& found) {
     // The walk waits mostly on objects scattered in memory. It visits them in nearly the same
     // order each frame, so the last frame's order says what to ask for ahead of the visit.
     // A stale address only costs a useless fetch; nothing is read through it.
@@ -149,9 +154,6 @@ void SceneCollector::FetchAhead(const engine::GameObject& object, const Entry& e
     const char* counts = static_cast<const char*>(e.aliveAt);
     order_.push_back({&object, &e, found.renderer, object.children().data(),
                       counts ? counts - kLifetimeCountsBefore : nullptr});
-    // The lists keep their room from frame to frame; ready the next items' lines for writing.
-    PrefetchForWrite(out.meshes, 2);
-    PrefetchForWrite(out.shadows, 2);
 }
 
 void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root,
@@ -341,13 +343,13 @@ void SceneCollector::AddShape(Entry& e, const engine::GameObject& object,
     if (IsShadow(object)) {
         // Blobs stay on the ground: the pose that bobs the body does not move them.
         if (ctx.modelOnly) return;
-        ShadowItem& s = out.shadows.emplace_back();
+        ShadowItem& s = Append(out.shadows);
         s.model = ShapeRest(e, renderer, ctx, true);
         s.color = renderer.color();
         s.layer = object.layer();
         return;
     }
-    MeshItem& item = out.meshes.emplace_back();
+    MeshItem& item = Append(out.meshes);
     item.mesh = renderer.mesh();
     if (item.mesh == engine::PrimitiveMesh::Asset) item.asset = renderer.meshAsset();
     item.rest = ShapeRest(e, renderer, ctx, false);
@@ -378,7 +380,7 @@ void SceneCollector::Visit(engine::GameObject& object, const Context& parent, Sc
     Entry& e = EntryFor(object);
     if (e.componentsStamp != object.componentsStamp()) RefreshParts(e, object);
     const Found found = Enabled(e);
-    if (scheduling_) FetchAhead(object, e, found, out);
+    if (scheduling_) FetchAhead(object, e, found);
     if (found.outline) ctx.outline = found.outline;
     if (const engine::Light* light = found.light; light && !out.hasLight && !ctx.modelOnly) {
         Vec3 f = object.transform().forward();
@@ -401,7 +403,7 @@ void SceneCollector::Visit(engine::GameObject& object, const Context& parent, Sc
     if (found.renderer) {
         AddShape(e, object, *found.renderer, ctx, out);
     } else if (!ctx.inWorldCanvas && !found.graphic && !ctx.modelOnly && IsShadow(object)) {
-        ShadowItem& s = out.shadows.emplace_back();
+        ShadowItem& s = Append(out.shadows);
         s.model = *ctx.rest;
         s.layer = layer;
     }

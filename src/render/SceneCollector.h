@@ -197,8 +197,7 @@ class SceneCollector {
     void AddShape(Entry& entry, const engine::GameObject& object,
                   const engine::MeshRenderer& renderer, const Context& ctx, SceneDrawList& out);
     void Visit(engine::GameObject& object, const Context& parent, SceneDrawList& out);
-    void FetchAhead(const engine::GameObject& object, const Entry& entry, const Found& found,
-                    const SceneDrawList& out);
+    void FetchAhead(const engine::GameObject& object, const Entry& entry, const Found& found);
 
     engine::World* world_ = nullptr;
     float time_ = 0;
