@@ -97,9 +97,15 @@ const Mat4 kIdentity{1};
 
 constexpr size_t kLine = 64;
 
-void Prefetch(const void* from, size_t size) {
-    const char* p = static_cast<const char*>(from);
-    for (size_t at = 0; at < size; at += kLine) __builtin_prefetch(p + at);
+// Addresses to fetch are kept as numbers: they may be stale, and are never read through.
+uintptr_t AddressOf(const void* p) {
+    return reinterpret_cast<uintptr_t>(p);
+}
+
+void Prefetch(uintptr_t from, size_t size) {
+    if (!from) return;
+    for (size_t at = 0; at < size; at += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(from + at));
 }
 
 // A new item at the end of a list. The lists keep their room from frame to frame; the lines of
@@ -148,12 +154,13 @@ void SceneCollector::FetchAhead(const engine::GameObject& object, const Entry& e
         Prefetch(a.object, sizeof(engine::GameObject));
         Prefetch(a.entry, kEntryHotBytes);
         Prefetch(a.alive, kLine);
-        if (a.children) __builtin_prefetch(a.children);
-        if (a.shape) Prefetch(a.shape, sizeof(engine::MeshRenderer));
+        Prefetch(a.children, 1);
+        Prefetch(a.shape, sizeof(engine::MeshRenderer));
     }
-    const char* counts = static_cast<const char*>(e.aliveAt);
-    order_.push_back({&object, &e, found.renderer, object.children().data(),
-                      counts ? counts - kLifetimeCountsBefore : nullptr});
+    const uintptr_t token = AddressOf(e.aliveAt);
+    order_.push_back({AddressOf(&object), AddressOf(&e), AddressOf(found.renderer),
+                      AddressOf(object.children().data()),
+                      token ? token - kLifetimeCountsBefore : 0});
 }
 
 void SceneCollector::CollectModel(engine::World& world, engine::GameObject& root,

@@ -214,11 +214,11 @@ class SceneCollector {
     std::vector<uint32_t> freeEntries_;
     // The order of the last walk, to fetch from memory ahead of the visits (addresses only).
     struct Ahead {
-        const void* object;
-        const void* entry;
-        const void* shape;
-        const void* children;
-        const void* alive;
+        uintptr_t object;
+        uintptr_t entry;
+        uintptr_t shape;
+        uintptr_t children;
+        uintptr_t alive;
     };
     // A lifetime token shares its allocation with its counts, which lie just before it.
     static constexpr size_t kLifetimeCountsBefore = 16;
