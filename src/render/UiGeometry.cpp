@@ -15,19 +15,24 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-void Emit(std::vector<UiVertex>& out, const engine::Mat4& m, const UiCorner& c, const Color& col,
-          float mode) {
+// A colour's bytes, worked out once per shape rather than once per corner.
+struct VertexColor {
+    uint8_t r, g, b, a;
+    explicit VertexColor(const Color& c)
+        : r(UnitByte(c.r)), g(UnitByte(c.g)), b(UnitByte(c.b)), a(UnitByte(c.a)) {}
+};
+
+void Emit(std::vector<UiVertex>& out, const engine::Mat4& m, const UiCorner& c,
+          const VertexColor& col, float mode) {
     engine::Vec4 p = m * engine::Vec4(c.p, 0, 1);
-    out.push_back({p.x, p.y, p.z, c.uv.x, c.uv.y, UnitByte(col.r), UnitByte(col.g), UnitByte(col.b),
-                   UnitByte(col.a), mode});
+    out.push_back({p.x, p.y, p.z, c.uv.x, c.uv.y, col.r, col.g, col.b, col.a, mode});
 }
 
-void EmitFan(std::vector<UiVertex>& out, const engine::Mat4& m, const std::vector<UiCorner>& poly,
-             const Color& col, float mode) {
+void AppendFan(std::vector<UiCorner>& out, const std::vector<UiCorner>& poly) {
     for (size_t i = 1; i + 1 < poly.size(); ++i) {
-        Emit(out, m, poly[0], col, mode);
-        Emit(out, m, poly[i], col, mode);
-        Emit(out, m, poly[i + 1], col, mode);
+        out.push_back(poly[0]);
+        out.push_back(poly[i]);
+        out.push_back(poly[i + 1]);
     }
 }
 
@@ -147,7 +152,7 @@ void ImageQuads(const ImageShape& img, std::vector<std::array<UiCorner, 4>>& qua
             quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1]);
 }
 
-void AppendImage(std::vector<UiVertex>& out, const engine::Mat4& toWorld, const ImageShape& img) {
+void ImageTriangles(std::vector<UiCorner>& out, const ImageShape& img) {
     if (img.color.a <= 0 || img.rect.width <= 0 || img.rect.height <= 0) return;
     auto regions = FillRegions(img, img.rect);
     if (regions.empty()) return;
@@ -158,19 +163,32 @@ void AppendImage(std::vector<UiVertex>& out, const engine::Mat4& toWorld, const 
         for (const auto& region : regions) {
             poly.assign(q.begin(), q.end());
             for (const auto& h : region) ClipPolygon(poly, h.a, h.b);
-            if (poly.size() >= 3) EmitFan(out, toWorld, poly, img.color, kSpriteMode);
+            if (poly.size() >= 3) AppendFan(out, poly);
         }
     }
+}
+
+void PlaceTriangles(std::vector<UiVertex>& out, const engine::Mat4& toWorld,
+                    const std::vector<UiCorner>& corners, const Color& color, float mode) {
+    const VertexColor col(color);
+    for (const UiCorner& c : corners) Emit(out, toWorld, c, col, mode);
+}
+
+void AppendImage(std::vector<UiVertex>& out, const engine::Mat4& toWorld, const ImageShape& img) {
+    std::vector<UiCorner> corners;
+    ImageTriangles(corners, img);
+    PlaceTriangles(out, toWorld, corners, img.color, kSpriteMode);
 }
 
 void AppendGlyphs(std::vector<UiVertex>& out, const engine::Mat4& toWorld,
                   const std::vector<GlyphQuad>& glyphs, const Color& color) {
     if (color.a <= 0) return;
+    const VertexColor col(color);
     for (const auto& g : glyphs) {
         UiCorner c0{{g.x0, g.y0}, {g.u0, g.v0}}, c1{{g.x0, g.y1}, {g.u0, g.v1}};
         UiCorner c2{{g.x1, g.y1}, {g.u1, g.v1}}, c3{{g.x1, g.y0}, {g.u1, g.v0}};
         for (const UiCorner* c : {&c0, &c1, &c2, &c0, &c2, &c3})
-            Emit(out, toWorld, *c, color, kTextMode);
+            Emit(out, toWorld, *c, col, kTextMode);
     }
 }
 

@@ -51,6 +51,14 @@ struct UiCorner {
     engine::Vec2 p, uv;
 };
 
+// An image's triangles in its own space, three corners each, before they are placed: a cache
+// of them needs only PlaceTriangles when the image moves.
+void ImageTriangles(std::vector<UiCorner>& out, const ImageShape& image);
+
+// Triangles of corners (three each) taken through toWorld, in one colour.
+void PlaceTriangles(std::vector<UiVertex>& out, const engine::Mat4& toWorld,
+                    const std::vector<UiCorner>& corners, const engine::Color& color, float mode);
+
 // Keeps the part of a convex polygon where a.x * x + a.y * y + b >= 0 (Sutherland-Hodgman).
 void ClipPolygon(std::vector<UiCorner>& polygon, engine::Vec2 a, float b);
 
