@@ -14,7 +14,10 @@ namespace engine {
 // --- Graphic --------------------------------------------------------------------------------
 
 Color Graphic::DisplayColor() const {
-    float groupAlpha = CanvasGroup::EffectiveAlpha(*gameObject());
+    return DisplayColor(CanvasGroup::EffectiveAlpha(*gameObject()));
+}
+
+Color Graphic::DisplayColor(float groupAlpha) const {
     return {color_.r * tint_.r, color_.g * tint_.g, color_.b * tint_.b,
             color_.a * tint_.a * groupAlpha};
 }

@@ -25,6 +25,8 @@ class Graphic : public Component {
     void SetTint(const Color& c) { tint_ = c; }
     // Colour times tint times the alpha of the opacity groups above: what the renderer draws.
     Color DisplayColor() const;
+    // The same with the groups' alpha already known (CanvasGroup::EffectiveAlpha of this object).
+    Color DisplayColor(float groupAlpha) const;
 
     RectTransform* rectTransform() const;
     Canvas* canvas() const;

@@ -54,6 +54,9 @@ class RectTransform : public Component {
 
     // The rectangle in this element's own space (the pivot at the origin).
     UiRect rect() const;
+    // The same given the parent's rectangle (null: the parent has none), for a reader that
+    // walks down the tree and knows it already.
+    UiRect RectWithin(const UiRect* parent) const;
     Vec2 size() const { return rect().size(); }
     // Corners in world space: bottom-left, top-left, top-right, bottom-right. Under a screen
     // overlay canvas world space is screen pixels.
@@ -91,7 +94,6 @@ class RectTransform : public Component {
     void PlaceSelf(bool readBack);
     // The same, given the parent's rectangle (null: the parent has none).
     void PlaceWithin(bool readBack, const UiRect* parent);
-    UiRect RectWithin(const UiRect* parent) const;
     static void PlaceTree(GameObject& object);
 
     Vec2 anchorMin_{0.5f, 0.5f};
