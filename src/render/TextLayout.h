@@ -15,6 +15,7 @@ struct TextStyle {
     engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter;
     bool wrap = true;
     bool shrinkToFit = false;
+    bool operator==(const TextStyle&) const = default;
 };
 
 struct GlyphQuad {
