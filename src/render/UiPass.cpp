@@ -17,12 +17,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextTranslator.h"
 #include "render/MeshLibrary.h"
 #include "render/ProceduralMotion.h"
 #include "render/ScenePass.h"
 #include "render/Shaders.h"
-#include "render/Utf8.h"
 
 namespace render {
 
@@ -62,10 +62,6 @@ Mat4 DisplayTurn() {
     return pitch * yaw;
 }
 
-void AppendKeyBytes(std::string& key, const void* data, size_t size) {
-    key.append(static_cast<const char*>(data), size);
-}
-
 }  // namespace
 
 UiPass::UiPass(SpriteAtlas& sprites, FontAtlas& font, ScenePass& scene, MeshLibrary& meshes)
@@ -73,7 +69,8 @@ UiPass::UiPass(SpriteAtlas& sprites, FontAtlas& font, ScenePass& scene, MeshLibr
       font_(font),
       scene_(scene),
       meshes_(meshes),
-      program_(shaders::kUiVertex, shaders::kUiFragment, "interface shader") {
+      program_(shaders::kUiVertex, shaders::kUiFragment, "interface shader"),
+      graphics_(sprites, font) {
     if (!program_.valid()) error_ = program_.error();
     uMvp_ = program_.Uniform("uMvp");
     program_.Use();
@@ -166,6 +163,17 @@ void UiPass::Flush() {
     vertices_.clear();
 }
 
+UiPass::Context UiPass::RootContext(const engine::GameObject& root, const Mat4& parentWorld) {
+    Context ctx;
+    ctx.world = parentWorld;
+    if (engine::GameObject* parent = root.parent())
+        if (auto* rect = parent->GetComponent<engine::RectTransform>()) {
+            ctx.hasRect = true;
+            ctx.rect = rect->rect();
+        }
+    return ctx;
+}
+
 void UiPass::DrawOverlay(engine::World& world, int width, int height) {
     world_ = &world;
     width_ = width;
@@ -173,16 +181,15 @@ void UiPass::DrawOverlay(engine::World& world, int width, int height) {
     time_ = static_cast<float>(std::fmod(world.time().timeAsDouble(), 1000.0));
     auto* events = world.FindService<engine::EventSystem>();
     if (!events) return;
-    std::vector<engine::Canvas*> canvases;
-    events->CanvasesInDrawOrder(canvases);
+    canvases_.clear();
+    events->CanvasesInDrawOrder(canvases_);
     Begin(OverlayProjection(width, height), false);
-    for (engine::Canvas* canvas : canvases) {
+    for (engine::Canvas* canvas : canvases_) {
         if (!canvas || canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay) continue;
         engine::GameObject& root = *canvas->gameObject();
-        Context ctx;
-        if (root.parent()) ctx.parentWorld = root.parent()->transform().LocalToWorldMatrix();
-        ctx.alpha = 1;
-        VisitElement(root, ctx, true, Space::Overlay);
+        Mat4 parentWorld(1);
+        if (root.parent()) parentWorld = root.parent()->transform().LocalToWorldMatrix();
+        VisitElement(root, RootContext(root, parentWorld), true, Space::Overlay);
     }
     Flush();
     SetClip(false, {});
@@ -201,142 +208,110 @@ void UiPass::DrawWorldCanvas(engine::World& world, const WorldCanvasItem& item,
         glm::translate(Mat4(1), Vec3(placed[3])) * glm::mat4_cast(camera.transform().rotation());
     facing = glm::scale(facing, scale);
     Begin(viewProj, true);
-    Context ctx;
     // The root's own placement is replaced; its children follow it as usual.
-    ctx.parentWorld = facing * glm::inverse(root.transform().LocalMatrix());
-    VisitElement(root, ctx, true, Space::World);
+    VisitElement(root, RootContext(root, facing * glm::inverse(root.transform().LocalMatrix())),
+                 true, Space::World);
 }
 
 void UiPass::DrawFlatGraphic(engine::World& world, const FlatGraphicItem& item,
                              const Mat4& viewProj) {
     world_ = &world;
     Begin(viewProj, true);
-    for (const auto& c : item.object->components()) {
-        auto* g = dynamic_cast<engine::Graphic*>(c.get());
-        if (!g || g->destroyed() || !g->enabled()) continue;
-        Mat4 m = item.toWorld;
-        if (auto* t = dynamic_cast<engine::Text*>(g))
-            m = glm::scale(m, Vec3(t->worldUnitsPerPixel(), t->worldUnitsPerPixel(), 1));
-        AddGraphic(*g, m, item.alpha, Space::World, true);
+    const UiNode& node = nodes_.Of(*item.object);
+    Context here;
+    here.alpha = item.alpha;
+    here.groupAlpha = engine::CanvasGroup::EffectiveAlpha(*item.object);
+    here.hasRect = node.rect != nullptr;
+    if (node.rect) here.rect = node.rect->rect();
+    for (const UiNode::Drawn& d : node.graphics) {
+        if (d.graphic->destroyed() || !d.graphic->enabled()) continue;
+        here.world = item.toWorld;
+        if (d.text)
+            here.world = glm::scale(
+                here.world, Vec3(d.text->worldUnitsPerPixel(), d.text->worldUnitsPerPixel(), 1));
+        AddGraphic(d, here, Space::World, true);
     }
 }
 
 void UiPass::VisitElement(engine::GameObject& object, const Context& parent, bool groupRoot,
                           Space space) {
     if (!object.activeSelf() || object.destroyed()) return;
-    if (!groupRoot && space == Space::Overlay) {
-        auto* c = object.GetComponent<engine::Canvas>();
-        if (c && c->enabled() && c->overrideSorting()) return;  // drawn in its own turn
+    const UiNode& node = nodes_.Of(object);
+    if (!groupRoot && space == Space::Overlay && node.canvas && node.canvas->enabled() &&
+        node.canvas->overrideSorting())
+        return;  // drawn in its own turn
+    Context here;
+    here.world = parent.world * object.transform().LocalMatrix();
+    here.alpha = parent.alpha;
+    if (node.animator && node.animator->enabled()) {
+        MotionPose pose = PoseFor(*node.animator, time_, PhaseOf(object), node.rect != nullptr);
+        here.world = here.world * PoseMatrix(pose);
+        here.alpha *= pose.alpha;
     }
-    Mat4 world = parent.parentWorld * object.transform().LocalMatrix();
-    Context ctx;
-    ctx.alpha = parent.alpha;
-    auto* rect = object.GetComponent<engine::RectTransform>();
-    if (auto* animator = object.GetComponent<engine::Animator>(); animator && animator->enabled()) {
-        MotionPose pose = PoseFor(*animator, time_, PhaseOf(object), rect != nullptr);
-        world = world * PoseMatrix(pose);
-        ctx.alpha *= pose.alpha;
+    // Without a group or a mask of its own an element has exactly what its parent has.
+    here.groupAlpha = groupRoot || node.hasGroup ? engine::CanvasGroup::EffectiveAlpha(object)
+                                                 : parent.groupAlpha;
+    if (space == Space::Overlay) {
+        if (groupRoot || node.hasMask) {
+            here.clipped = engine::RectMask::ScreenClipRect(object, here.clip);
+        } else {
+            here.clipped = parent.clipped;
+            here.clip = parent.clip;
+        }
     }
-    ctx.parentWorld = world;
+    here.hasRect = node.rect != nullptr;
+    if (node.rect) here.rect = node.rect->RectWithin(parent.hasRect ? &parent.rect : nullptr);
 
-    if (!rect && space == Space::Overlay && object.parent()) {
+    if (!node.rect && space == Space::Overlay && parent.hasRect && object.parent()) {
         // A 3D model hung under an interface element is fitted into that element.
-        if (auto* host = object.parent()->GetComponent<engine::RectTransform>())
-            if (DrawModel(object, parent.parentWorld, host->rect())) return;
+        if (DrawModel(object, parent.world, parent.rect)) return;
     }
-    for (const auto& c : object.components()) {
-        auto* g = dynamic_cast<engine::Graphic*>(c.get());
-        if (g && !g->destroyed() && g->enabled()) AddGraphic(*g, world, ctx.alpha, space);
-    }
+    for (const UiNode::Drawn& d : node.graphics)
+        if (!d.graphic->destroyed() && d.graphic->enabled()) AddGraphic(d, here, space);
     for (engine::GameObject* child : object.children())
-        if (child) VisitElement(*child, ctx, false, space);
+        if (child) VisitElement(*child, here, false, space);
 }
 
-void UiPass::AddGraphic(engine::Graphic& g, const Mat4& toWorld, float alpha, Space space,
-                        bool loose) {
-    engine::RectTransform* rt = g.rectTransform();
-    engine::UiRect rect = rt ? rt->rect() : engine::UiRect{};
-    engine::Color color = g.DisplayColor();
-    color.a *= alpha;
+void UiPass::AddGraphic(const UiNode::Drawn& d, const Context& here, Space space, bool loose) {
+    const engine::UiRect rect = here.hasRect ? here.rect : engine::UiRect{};
+    engine::Color color = d.graphic->DisplayColor(here.groupAlpha);
+    color.a *= here.alpha;
     if (color.a <= 0.002f) return;
     if (space == Space::Overlay) {
-        engine::UiRect clip;
-        bool clipped = engine::RectMask::ScreenClipRect(*g.gameObject(), clip);
-        if (clipped && (clip.width <= 0 || clip.height <= 0)) return;
-        SetClip(clipped, clip);
+        if (here.clipped && (here.clip.width <= 0 || here.clip.height <= 0)) return;
+        SetClip(here.clipped, here.clip);
     }
-    if (auto* image = dynamic_cast<engine::Image*>(&g)) {
-        ImageShape shape;
-        shape.rect = rect;
-        shape.sprite =
-            image->sprite().empty() ? &sprites_.white() : &sprites_.Lookup(image->sprite());
-        shape.color = color;
-        shape.type = image->type();
-        // The stand-in for a missing sprite stays crisp at any size.
-        if (shape.sprite == &sprites_.rounded()) shape.type = engine::ImageType::Sliced;
-        shape.fillMethod = image->fillMethod();
-        shape.fillOrigin = image->fillOrigin();
-        shape.fillAmount = image->fillAmount();
-        shape.fillClockwise = image->fillClockwise();
-        shape.preserveAspect = image->preserveAspect();
-        AddImage(g, toWorld, shape);
-    } else if (auto* text = dynamic_cast<engine::Text*>(&g)) {
-        if (text->text().empty()) return;
-        TextStyle style;
-        style.fontSize = static_cast<float>(text->fontSize());
-        style.bold = text->bold();
-        style.alignment = text->alignment();
-        style.wrap = text->wrap() && !loose;
-        style.shrinkToFit = text->shrinkToFit() && !loose;
-        AddText(engine::ShownText(*world_, *text), style, rect, toWorld, color, &g);
-    }
+    if (d.image)
+        AddImage(*d.image, rect, here.world, color);
+    else if (d.text)
+        AddText(*d.text, rect, here.world, color, loose);
 }
 
-void UiPass::AddImage(const engine::Graphic& owner, const Mat4& toWorld, const ImageShape& shape) {
-    Made& made = made_[&owner];
-    made.lastUsed = frame_;
-    if (made.text || made.toWorld != toWorld || !(made.shape == shape) || made.vertices.empty()) {
-        made.text = nullptr;
-        made.shape = shape;
-        made.toWorld = toWorld;
-        made.vertices.clear();
-        AppendImage(made.vertices, toWorld, shape);
-    }
-    vertices_.insert(vertices_.end(), made.vertices.begin(), made.vertices.end());
+void UiPass::AddImage(const engine::Image& image, const engine::UiRect& rect, const Mat4& toWorld,
+                      const engine::Color& color) {
+    ImageShape shape;
+    shape.rect = rect;
+    shape.color = color;
+    shape.type = image.type();
+    shape.fillMethod = image.fillMethod();
+    shape.fillOrigin = image.fillOrigin();
+    shape.fillAmount = image.fillAmount();
+    shape.fillClockwise = image.fillClockwise();
+    shape.preserveAspect = image.preserveAspect();
+    graphics_.AddImage(image, image.sprite(), shape, toWorld, vertices_);
 }
 
-void UiPass::AddText(const std::string& text, const TextStyle& style, const engine::UiRect& rect,
-                     const Mat4& toWorld, const engine::Color& color,
-                     const engine::Graphic* owner) {
-    keyScratch_.assign(text);
-    keyScratch_.push_back('\0');
-    AppendKeyBytes(keyScratch_, &style.fontSize, sizeof(style.fontSize));
-    char flags[4] = {static_cast<char>(style.bold), static_cast<char>(style.alignment),
-                     static_cast<char>(style.wrap), static_cast<char>(style.shrinkToFit)};
-    AppendKeyBytes(keyScratch_, flags, sizeof(flags));
-    AppendKeyBytes(keyScratch_, &rect, sizeof(rect));
-    auto it = textCache_.find(keyScratch_);
-    if (it == textCache_.end()) {
-        it = textCache_.emplace(keyScratch_, CachedText{}).first;
-        LayoutTextToFit(font_, DecodeUtf8(text), style, rect, it->second.layout);
-    }
-    it->second.lastUsed = frame_;
-    if (!owner) {
-        AppendGlyphs(vertices_, toWorld, it->second.layout.quads, color);
-        return;
-    }
-    Made& made = made_[owner];
-    made.lastUsed = frame_;
-    if (made.text != &it->second || made.textsForgotten != textsForgotten_ ||
-        made.toWorld != toWorld || made.color != color) {
-        made.text = &it->second;
-        made.textsForgotten = textsForgotten_;
-        made.toWorld = toWorld;
-        made.color = color;
-        made.vertices.clear();
-        AppendGlyphs(made.vertices, toWorld, it->second.layout.quads, color);
-    }
-    vertices_.insert(vertices_.end(), made.vertices.begin(), made.vertices.end());
+void UiPass::AddText(const engine::Text& text, const engine::UiRect& rect, const Mat4& toWorld,
+                     const engine::Color& color, bool loose) {
+    if (text.text().empty()) return;
+    TextStyle style;
+    style.fontSize = static_cast<float>(text.fontSize());
+    style.bold = text.bold();
+    style.alignment = text.alignment();
+    style.wrap = text.wrap() && !loose;
+    style.shrinkToFit = text.shrinkToFit() && !loose;
+    graphics_.AddText(text, engine::ShownText(*world_, text), style, rect, toWorld, color,
+                      vertices_);
 }
 
 bool UiPass::DrawModel(engine::GameObject& object, const Mat4& hostWorld,
@@ -414,7 +389,7 @@ void UiPass::DrawAdvert(const AdvertOverlay& ad, int width, int height) {
     title.fontSize = 30 * unit;
     title.bold = true;
     engine::UiRect titleRect{panel.rect.x, panel.rect.y + ph - 70 * unit, pw, 50 * unit};
-    AddText(ad.title, title, titleRect, id, {0.2f, 0.22f, 0.3f, 1});
+    graphics_.AddLooseText(ad.title, title, titleRect, id, {0.2f, 0.22f, 0.3f, 1}, vertices_);
 
     const SpriteInfo* disc = sprites_.Find(SpriteAtlas::kDisc);
     float d = 130 * unit;
@@ -441,26 +416,20 @@ void UiPass::DrawAdvert(const AdvertOverlay& ad, int width, int height) {
     number.fontSize = 54 * unit;
     number.bold = true;
     int seconds = static_cast<int>(std::ceil(std::max(0.f, ad.secondsLeft)));
-    AddText(std::to_string(seconds), number, track.rect, id, {0.2f, 0.22f, 0.3f, 1});
+    graphics_.AddLooseText(std::to_string(seconds), number, track.rect, id, {0.2f, 0.22f, 0.3f, 1},
+                           vertices_);
 
     TextStyle hint;
     hint.fontSize = 18 * unit;
     engine::UiRect hintRect{panel.rect.x, panel.rect.y + 16 * unit, pw, 40 * unit};
-    AddText("Reward when the timer ends \u2713", hint, hintRect, id, {0.4f, 0.42f, 0.5f, 1});
+    graphics_.AddLooseText("Reward when the timer ends \u2713", hint, hintRect, id,
+                           {0.4f, 0.42f, 0.5f, 1}, vertices_);
     Flush();
 }
 
 void UiPass::EndFrame() {
-    constexpr int kKeepFrames = 120;
-    ++frame_;
-    if (frame_ % kKeepFrames != 0) return;
-    const size_t texts = textCache_.size();
-    std::erase_if(textCache_,
-                  [this](const auto& t) { return frame_ - t.second.lastUsed > kKeepFrames; });
-    // A layout made later may take a dropped one's address.
-    if (textCache_.size() != texts) ++textsForgotten_;
-    std::erase_if(made_,
-                  [this](const auto& m) { return frame_ - m.second.lastUsed > kKeepFrames; });
+    nodes_.EndFrame();
+    graphics_.EndFrame();
 }
 
 }  // namespace render

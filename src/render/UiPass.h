@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -13,6 +12,8 @@
 #include "render/SpriteAtlas.h"
 #include "render/TextLayout.h"
 #include "render/UiGeometry.h"
+#include "render/UiGraphicCache.h"
+#include "render/UiNodes.h"
 
 namespace engine {
 class Camera;
@@ -65,23 +66,29 @@ class UiPass {
 
   private:
     enum class Space { Overlay, World };
+    // What an element passes down to its children: worked out once on the way down instead of
+    // by every graphic walking up to the root.
     struct Context {
-        engine::Mat4 parentWorld{1};
-        float alpha = 1;
+        engine::Mat4 world{1};  // where it draws, its pose included
+        float alpha = 1;        // the poses' fading down to here
+        float groupAlpha = 1;   // the opacity groups' alpha here
+        bool hasRect = false;
+        engine::UiRect rect;  // its own rectangle, when it has one
+        bool clipped = false;
+        engine::UiRect clip;  // overlay only: the screen part the masks leave
     };
 
+    // The context a canvas root's parent gives it.
+    static Context RootContext(const engine::GameObject& root, const engine::Mat4& parentWorld);
     void VisitElement(engine::GameObject& object, const Context& parent, bool groupRoot,
                       Space space);
     // loose: outside any canvas, where texts run on in one line.
-    void AddGraphic(engine::Graphic& graphic, const engine::Mat4& toWorld, float alpha, Space space,
+    void AddGraphic(const UiNode::Drawn& drawn, const Context& here, Space space,
                     bool loose = false);
-    // owner, when given, keeps the triangles until the text, its place or colour changes.
-    void AddText(const std::string& text, const TextStyle& style, const engine::UiRect& rect,
-                 const engine::Mat4& toWorld, const engine::Color& color,
-                 const engine::Graphic* owner = nullptr);
-    // The image's triangles, kept per graphic until its shape or place changes.
-    void AddImage(const engine::Graphic& owner, const engine::Mat4& toWorld,
-                  const ImageShape& shape);
+    void AddImage(const engine::Image& image, const engine::UiRect& rect,
+                  const engine::Mat4& toWorld, const engine::Color& color);
+    void AddText(const engine::Text& text, const engine::UiRect& rect, const engine::Mat4& toWorld,
+                 const engine::Color& color, bool loose);
     bool DrawModel(engine::GameObject& object, const engine::Mat4& hostWorld,
                    const engine::UiRect& hostRect);
     void SetClip(bool on, const engine::UiRect& clip);
@@ -108,28 +115,10 @@ class UiPass {
     std::string error_;
     int drawCalls_ = 0;
 
-    struct CachedText {
-        TextLayoutResult layout;
-        int lastUsed = 0;
-    };
-    std::unordered_map<std::string, CachedText> textCache_;
-    int textsForgotten_ = 0;  // counts the times text layouts were dropped
-    // The triangles each graphic gave last, and what they were made from: most elements keep
-    // their place and look from one frame to the next. Keyed by address only; the inputs are
-    // compared in full, so a new graphic at an old address is never shown the old triangles.
-    struct Made {
-        ImageShape shape;
-        const CachedText* text = nullptr;
-        int textsForgotten = 0;
-        engine::Color color;
-        engine::Mat4 toWorld{1};
-        std::vector<UiVertex> vertices;
-        int lastUsed = 0;
-    };
-    std::unordered_map<const engine::Graphic*, Made> made_;
-    int frame_ = 0;
-    std::string keyScratch_;
+    UiGraphicCache graphics_;
+    UiNodes nodes_;
     std::vector<MeshItem> modelItems_;
+    std::vector<engine::Canvas*> canvases_;
 };
 
 }  // namespace render
