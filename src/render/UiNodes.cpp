@@ -1,6 +1,9 @@
 #include "render/UiNodes.h"
 
+#include <cstring>
+
 #include "engine/GameObject.h"
+#include "engine/Transform.h"
 #include "engine/motion/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -9,7 +12,7 @@
 
 namespace render {
 
-const UiNode& UiNodes::Of(const engine::GameObject& object) {
+UiNode& UiNodes::Of(const engine::GameObject& object) {
     Entry& e = entries_[&object];
     e.lastUsed = frame_;
     // Stamps are unique in a world, so a new object at an old address never matches.
@@ -41,6 +44,31 @@ void UiNodes::Sort(const engine::GameObject& object, UiNode& node) {
             node.hasMask = true;
         }
     }
+}
+
+namespace {
+// Bit for bit, so that a cached placement is only ever used for exactly the same inputs.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+const engine::Mat4& PlacedWorld(UiNode& node, const engine::Transform& transform,
+                                const engine::Mat4& parentWorld) {
+    UiNode::Placed& p = node.placed;
+    if (p.valid && SameBits(p.parentWorld, parentWorld) &&
+        SameBits(p.position, transform.localPosition()) &&
+        SameBits(p.rotation, transform.localRotation()) &&
+        SameBits(p.scale, transform.localScale()))
+        return p.world;
+    p.valid = true;
+    p.parentWorld = parentWorld;
+    p.position = transform.localPosition();
+    p.rotation = transform.localRotation();
+    p.scale = transform.localScale();
+    p.world = parentWorld * transform.LocalMatrix();
+    return p.world;
 }
 
 void UiNodes::EndFrame() {

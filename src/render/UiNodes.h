@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Math.h"
+
 namespace engine {
 class Animator;
 class Canvas;
@@ -15,6 +17,7 @@ class Image;
 class RectMask;
 class RectTransform;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace render {
@@ -33,13 +36,28 @@ struct UiNode {
     bool hasGroup = false;        // an opacity group
     bool hasMask = false;         // a clipping mask
     std::vector<Drawn> graphics;  // in component order
+
+    // Where the element was placed last, and from what (see PlacedWorld).
+    struct Placed {
+        bool valid = false;
+        engine::Mat4 parentWorld{1};
+        engine::Vec3 position{0};
+        engine::Quat rotation{1, 0, 0, 0};
+        engine::Vec3 scale{1};
+        engine::Mat4 world{1};
+    } placed;
 };
+
+// parentWorld times the transform's local matrix, worked out again only when either changed
+// since the node's last placing: most elements stay where they are from frame to frame.
+const engine::Mat4& PlacedWorld(UiNode& node, const engine::Transform& transform,
+                                const engine::Mat4& parentWorld);
 
 // The sorting is redone only when an object's component list changes (its stamp moves), so a
 // frame walks the interface without a cast per component.
 class UiNodes {
   public:
-    const UiNode& Of(const engine::GameObject& object);
+    UiNode& Of(const engine::GameObject& object);
     // Forgets the objects that were not asked about for a while.
     void EndFrame();
     size_t size() const { return entries_.size(); }

@@ -200,7 +200,8 @@ void UiPass::DrawWorldCanvas(engine::World& world, const WorldCanvasItem& item,
     world_ = &world;
     time_ = static_cast<float>(std::fmod(world.time().timeAsDouble(), 1000.0));
     engine::GameObject& root = *item.canvas->gameObject();
-    Mat4 placed = item.parentWorld * root.transform().LocalMatrix();
+    const Mat4 local = root.transform().LocalMatrix();
+    Mat4 placed = item.parentWorld * local;
     Vec3 scale(glm::length(Vec3(placed[0])), glm::length(Vec3(placed[1])),
                glm::length(Vec3(placed[2])));
     // Turned to face the viewer: its plane parallel to the screen, its up the camera's up.
@@ -209,8 +210,7 @@ void UiPass::DrawWorldCanvas(engine::World& world, const WorldCanvasItem& item,
     facing = glm::scale(facing, scale);
     Begin(viewProj, true);
     // The root's own placement is replaced; its children follow it as usual.
-    VisitElement(root, RootContext(root, facing * glm::inverse(root.transform().LocalMatrix())),
-                 true, Space::World);
+    VisitElement(root, RootContext(root, facing * glm::inverse(local)), true, Space::World);
 }
 
 void UiPass::DrawFlatGraphic(engine::World& world, const FlatGraphicItem& item,
@@ -236,12 +236,12 @@ void UiPass::DrawFlatGraphic(engine::World& world, const FlatGraphicItem& item,
 void UiPass::VisitElement(engine::GameObject& object, const Context& parent, bool groupRoot,
                           Space space) {
     if (!object.activeSelf() || object.destroyed()) return;
-    const UiNode& node = nodes_.Of(object);
+    UiNode& node = nodes_.Of(object);
     if (!groupRoot && space == Space::Overlay && node.canvas && node.canvas->enabled() &&
         node.canvas->overrideSorting())
         return;  // drawn in its own turn
     Context here;
-    here.world = parent.world * object.transform().LocalMatrix();
+    here.world = PlacedWorld(node, object.transform(), parent.world);
     here.alpha = parent.alpha;
     if (node.animator && node.animator->enabled()) {
         MotionPose pose = PoseFor(*node.animator, time_, PhaseOf(object), node.rect != nullptr);

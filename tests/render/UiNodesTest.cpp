@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
@@ -62,6 +64,42 @@ TEST_F(UiNodesTest, FollowsComponentsAddedAndDestroyedAfterTheFirstLook) {
     ASSERT_EQ(shrunk.graphics.size(), 1u);
     EXPECT_EQ(shrunk.graphics[0].text, text);
     EXPECT_EQ(shrunk.animator, nullptr);
+}
+
+TEST_F(UiNodesTest, APlacementFollowsEveryChangeOfTheElementOrItsParent) {
+    auto* o = Build(R"({"name": "tag"})");
+    engine::Transform& t = o->transform();
+    engine::Mat4 parent = glm::translate(engine::Mat4(1), engine::Vec3(1, 2, 3));
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"first", [] {}},
+        {"nothing", [] {}},
+        {"moved",
+         [&] {
+             t.SetLocalPosition({4, 5, 6});
+         }},
+        {"turned",
+         [&] {
+             t.SetLocalRotation(engine::AngleAxis(30.f, {0, 0, 1}));
+         }},
+        {"scaled",
+         [&] {
+             t.SetLocalScale({2, 2, 1});
+         }},
+        {"parent moved", [&] { parent = glm::translate(parent, engine::Vec3(0, 1, 0)); }},
+        {"back where it was",
+         [&] {
+             t.SetLocalPosition({0, 0, 0});
+         }},
+    };
+    render::UiNode& node = nodes.Of(*o);
+    for (const Step& s : steps) {
+        s.apply();
+        EXPECT_EQ(render::PlacedWorld(node, t, parent), parent * t.LocalMatrix()) << s.change;
+    }
 }
 
 TEST_F(UiNodesTest, ForgetsObjectsNoLongerDrawn) {
