@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace render {
 
@@ -41,19 +42,44 @@ struct HalfPlane {
     float b;
 };
 
-// The fill as one or more convex regions, each an intersection of half-planes; an image drawn
-// whole has one region with no planes.
-std::vector<std::vector<HalfPlane>> FillRegions(const ImageShape& img, const engine::UiRect& r) {
+// A convex region: the points on the kept side of each of its half-planes (none: all).
+struct FillRegion {
+    std::array<HalfPlane, 2> planes{};
+    int count = 0;
+};
+
+// The fill as a few convex regions; an image drawn whole has one region with no planes. At most
+// four: a radial fill is cut into quarter turns or less.
+struct Fill {
+    std::array<FillRegion, 4> regions{};
+    int count = 0;
+    void Add(std::initializer_list<HalfPlane> planes) {
+        FillRegion& r = regions[count++];
+        for (const HalfPlane& h : planes) r.planes[r.count++] = h;
+    }
+};
+
+Fill FillRegions(const ImageShape& img, const engine::UiRect& r) {
+    Fill fill;
     float t = std::clamp(img.fillAmount, 0.f, 1.f);
-    if (img.fillMethod == FillMethod::None || t >= 1) return {{}};
-    if (t <= 0) return {};
+    if (img.fillMethod == FillMethod::None || t >= 1) {
+        fill.Add({});
+        return fill;
+    }
+    if (t <= 0) return fill;
     switch (img.fillMethod) {
         case FillMethod::Horizontal:
-            if (img.fillOrigin == 1) return {{{{1, 0}, -(r.x + r.width * (1 - t))}}};
-            return {{{{-1, 0}, r.x + r.width * t}}};
+            if (img.fillOrigin == 1)
+                fill.Add({{{1, 0}, -(r.x + r.width * (1 - t))}});
+            else
+                fill.Add({{{-1, 0}, r.x + r.width * t}});
+            return fill;
         case FillMethod::Vertical:
-            if (img.fillOrigin == 1) return {{{{0, 1}, -(r.y + r.height * (1 - t))}}};
-            return {{{{0, -1}, r.y + r.height * t}}};
+            if (img.fillOrigin == 1)
+                fill.Add({{{0, 1}, -(r.y + r.height * (1 - t))}});
+            else
+                fill.Add({{{0, -1}, r.y + r.height * t}});
+            return fill;
         case FillMethod::Radial360: {
             // Angles are those of the rectangle squeezed to a square, so a quarter of the
             // amount is a quarter of the rectangle whatever its shape.
@@ -63,30 +89,36 @@ std::vector<std::vector<HalfPlane>> FillRegions(const ImageShape& img, const eng
             float from = img.fillClockwise ? start - sweep : start;
             Vec2 c = r.center();
             float w = std::max(r.width, 1e-6f), h = std::max(r.height, 1e-6f);
-            std::vector<std::vector<HalfPlane>> regions;
             int pieces = static_cast<int>(std::ceil(sweep / (0.5f * kPi) - 1e-4f));
-            for (int i = 0; i < std::max(1, pieces); ++i) {
-                float a0 = from + sweep * static_cast<float>(i) / std::max(1, pieces);
-                float a1 = from + sweep * static_cast<float>(i + 1) / std::max(1, pieces);
+            pieces = std::clamp(pieces, 1, static_cast<int>(fill.regions.size()));
+            for (int i = 0; i < pieces; ++i) {
+                float a0 = from + sweep * static_cast<float>(i) / pieces;
+                float a1 = from + sweep * static_cast<float>(i + 1) / pieces;
                 Vec2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
                 // cross(d0, q) >= 0 and cross(q, d1) >= 0 with q = ((x - cx) / w, (y - cy) / h).
                 Vec2 n0(-d0.y / w, d0.x / h), n1(d1.y / w, -d1.x / h);
-                regions.push_back({{n0, -glm::dot(n0, c)}, {n1, -glm::dot(n1, c)}});
+                fill.Add({{n0, -glm::dot(n0, c)}, {n1, -glm::dot(n1, c)}});
             }
-            return regions;
+            return fill;
         }
         case FillMethod::None:
             break;
     }
-    return {{}};
+    fill.Add({});
+    return fill;
 }
 
 }  // namespace
 
 void ClipPolygon(std::vector<UiCorner>& poly, Vec2 a, float b) {
+    std::vector<UiCorner> scratch;
+    ClipPolygon(poly, a, b, scratch);
+}
+
+void ClipPolygon(std::vector<UiCorner>& poly, Vec2 a, float b, std::vector<UiCorner>& scratch) {
     if (poly.empty()) return;
-    std::vector<UiCorner> out;
-    out.reserve(poly.size() + 2);
+    std::vector<UiCorner>& out = scratch;
+    out.clear();
     for (size_t i = 0; i < poly.size(); ++i) {
         const UiCorner& p = poly[i];
         const UiCorner& q = poly[(i + 1) % poly.size()];
@@ -154,15 +186,20 @@ void ImageQuads(const ImageShape& img, std::vector<std::array<UiCorner, 4>>& qua
 
 void ImageTriangles(std::vector<UiCorner>& out, const ImageShape& img) {
     if (img.color.a <= 0 || img.rect.width <= 0 || img.rect.height <= 0) return;
-    auto regions = FillRegions(img, img.rect);
-    if (regions.empty()) return;
+    const Fill fill = FillRegions(img, img.rect);
+    if (fill.count == 0) return;
     std::vector<std::array<UiCorner, 4>> quads;
+    quads.reserve(9);
     ImageQuads(img, quads);
-    std::vector<UiCorner> poly;
+    std::vector<UiCorner> poly, scratch;
+    poly.reserve(8);
+    scratch.reserve(8);
     for (const auto& q : quads) {
-        for (const auto& region : regions) {
+        for (int r = 0; r < fill.count; ++r) {
+            const FillRegion& region = fill.regions[r];
             poly.assign(q.begin(), q.end());
-            for (const auto& h : region) ClipPolygon(poly, h.a, h.b);
+            for (int h = 0; h < region.count; ++h)
+                ClipPolygon(poly, region.planes[h].a, region.planes[h].b, scratch);
             if (poly.size() >= 3) AppendFan(out, poly);
         }
     }

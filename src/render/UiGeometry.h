@@ -61,6 +61,9 @@ void PlaceTriangles(std::vector<UiVertex>& out, const engine::Mat4& toWorld,
 
 // Keeps the part of a convex polygon where a.x * x + a.y * y + b >= 0 (Sutherland-Hodgman).
 void ClipPolygon(std::vector<UiCorner>& polygon, engine::Vec2 a, float b);
+// The same with the caller's scratch room, for loops that clip many polygons.
+void ClipPolygon(std::vector<UiCorner>& polygon, engine::Vec2 a, float b,
+                 std::vector<UiCorner>& scratch);
 
 // The quads an image is made of before filling: one, or nine when sliced.
 void ImageQuads(const ImageShape& image, std::vector<std::array<UiCorner, 4>>& quads);
