@@ -182,10 +182,10 @@ void UiPass::DrawOverlay(engine::World& world, int width, int height) {
     auto* events = world.FindService<engine::EventSystem>();
     if (!events) return;
     canvases_.clear();
-    events->CanvasesInDrawOrder(canvases_);
+    events->OverlaysInDrawOrder(canvases_);
     Begin(OverlayProjection(width, height), false);
     for (engine::Canvas* canvas : canvases_) {
-        if (!canvas || canvas->renderMode() != engine::RenderMode::ScreenSpaceOverlay) continue;
+        if (!canvas) continue;
         engine::GameObject& root = *canvas->gameObject();
         Mat4 parentWorld(1);
         if (root.parent()) parentWorld = root.parent()->transform().LocalToWorldMatrix();

@@ -130,15 +130,17 @@ void EventSystem::RemoveCanvas(Canvas* canvas) {
     rootsStale_ = true;
 }
 
-void EventSystem::BuildGroups(std::vector<SortGroup>& out) {
+void EventSystem::BuildGroups(std::vector<SortGroup>& out, bool overlaysOnly) {
     out.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     for (auto& ref : canvases_) {
         Canvas* c = ref.Get();
         if (!c->isActiveAndEnabled()) continue;
         if (!c->isRootCanvas() && !c->overrideSorting()) continue;
-        out.push_back({c, c->renderMode() == RenderMode::ScreenSpaceOverlay, c->sortingOrder(),
-                       HierarchyPath(*c->gameObject())});
+        const bool overlay = c->renderMode() == RenderMode::ScreenSpaceOverlay;
+        // Overlays sort first by that flag, so leaving the others out keeps their order.
+        if (overlaysOnly && !overlay) continue;
+        out.push_back({c, overlay, c->sortingOrder(), HierarchyPath(*c->gameObject())});
     }
     std::sort(out.begin(), out.end(), [](const SortGroup& a, const SortGroup& b) {
         if (a.overlay != b.overlay) return !a.overlay;  // overlays on top of the scene's canvases
@@ -147,9 +149,9 @@ void EventSystem::BuildGroups(std::vector<SortGroup>& out) {
     });
 }
 
-void EventSystem::CanvasesInDrawOrder(std::vector<Canvas*>& out) {
+void EventSystem::OverlaysInDrawOrder(std::vector<Canvas*>& out) {
     std::vector<SortGroup> groups;
-    BuildGroups(groups);
+    BuildGroups(groups, true);
     out.clear();
     for (const auto& g : groups) out.push_back(g.canvas);
 }

@@ -122,8 +122,9 @@ class EventSystem {
     void UpdateLayout();
     // For tests and debugging: every pass places every element, as a check on the marks.
     void SetFullLayout(bool on) { fullLayout_ = on; }
-    // Canvases back to front, as the renderer draws them (the last one is on top).
-    void CanvasesInDrawOrder(std::vector<Canvas*>& out);
+    // The screen-overlay canvases back to front, as the renderer draws them over the scene (the
+    // last one is on top). Canvases in the scene are drawn with it, by depth.
+    void OverlaysInDrawOrder(std::vector<Canvas*>& out);
 
     // Internal: canvases announce themselves while enabled.
     void AddCanvas(Canvas* canvas);
@@ -137,7 +138,7 @@ class EventSystem {
     void Release(Vec2 p);
     void Cancel();
     void FillData(Vec2 p);
-    void BuildGroups(std::vector<SortGroup>& out);
+    void BuildGroups(std::vector<SortGroup>& out, bool overlaysOnly = false);
     // Node: place this element (its parent's rectangle changed); Tree: and all below it.
     enum class Force : uint8_t { None, Node, Tree };
     void LayoutTree(GameObject& object, const UiRect* parentRect, Force force, Canvas* root);

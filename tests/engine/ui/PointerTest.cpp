@@ -55,6 +55,25 @@ TEST_F(OverlapTest, SiblingOrderAndCanvasSortOrderDecideWhatIsOnTop) {
     EXPECT_EQ(events().Raycast(Screen(-25, -25)), child->gameObject());
 }
 
+TEST_F(OverlapTest, OverlaysAreDrawnBySortOrderThenPlaceWithoutTheSceneCanvases) {
+    GameObject* popup = MakeCanvas("popup", 5);
+    popup->SetSiblingIndex(0);
+    GameObject* sign = MakeCanvas("sign", -3);
+    sign->GetComponent<Canvas>()->SetRenderMode(RenderMode::WorldSpace);
+    GameObject* later = MakeCanvas("later");
+    // A nested canvas with its own order is drawn in its own turn.
+    GameObject* badge = world.CreateObject("badge", later);
+    auto* own = badge->AddComponent<Canvas>();
+    own->SetOverrideSorting(true);
+    own->SetSortingOrder(2);
+
+    std::vector<Canvas*> order;
+    events().OverlaysInDrawOrder(order);
+    std::vector<std::string> names;
+    for (Canvas* c : order) names.push_back(c->gameObject()->name());
+    EXPECT_EQ(names, (Log{"Canvas", "later", "badge", "popup"}));
+}
+
 TEST_F(OverlapTest, GraphicsThatTakeNoRaycastsAndHiddenOnesLetThePointerThrough) {
     front->SetRaycastTarget(false);
     EXPECT_EQ(events().Raycast(Screen(0, 0)), back->gameObject());
