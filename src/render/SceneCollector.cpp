@@ -1,12 +1,12 @@
 #include "render/SceneCollector.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <string_view>
-#include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -38,16 +38,24 @@ void SceneDrawList::Clear() {
 void DistinctShadows(const std::vector<const ShadowItem*>& shadows,
                      std::vector<const ShadowItem*>& out) {
     out.clear();
-    std::unordered_set<uint64_t> seen;
     auto cell = [](float v) {
         return static_cast<uint64_t>(static_cast<int64_t>(std::lround(v * 100.f)) & 0xFFFF);
     };
-    for (const ShadowItem* s : shadows) {
+    // Sorted keys rather than a set: a full farm has hundreds of blobs a frame, and a set would
+    // allocate for each.
+    std::vector<std::pair<uint64_t, size_t>> keys(shadows.size());
+    for (size_t i = 0; i < shadows.size(); ++i) {
+        const ShadowItem* s = shadows[i];
         Vec3 p(s->model[3]);
         float size = glm::length(Vec3(s->model[0])) + glm::length(Vec3(s->model[2]));
-        uint64_t key = cell(p.x) | cell(p.y) << 16 | cell(p.z) << 32 | cell(size) << 48;
-        if (seen.insert(key).second) out.push_back(s);
+        keys[i] = {cell(p.x) | cell(p.y) << 16 | cell(p.z) << 32 | cell(size) << 48, i};
     }
+    std::sort(keys.begin(), keys.end());
+    std::vector<bool> first(shadows.size(), false);
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (k == 0 || keys[k].first != keys[k - 1].first) first[keys[k].second] = true;
+    for (size_t i = 0; i < shadows.size(); ++i)
+        if (first[i]) out.push_back(shadows[i]);
 }
 
 float PhaseOf(const engine::GameObject& object) {
