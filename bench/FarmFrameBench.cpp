@@ -85,7 +85,22 @@ class FullFarm {
     bool ready_ = false;
 };
 
-void BM_FullFarmLogicFrame(benchmark::State& state) {
+// More than the last-level cache: what a drawn frame (the rasteriser's vertices and tiles, the
+// swap's copy of the picture) and the machine's other work leave of the game's data.
+constexpr size_t kEvictBytes = size_t{64} << 20;
+
+// Writes one byte of every cache line of a buffer larger than the caches, so that the next frame
+// finds none of its data there.
+void EvictCaches() {
+    static std::vector<char> junk(kEvictBytes);
+    for (size_t i = 0; i < junk.size(); i += 64) ++junk[i];
+    benchmark::DoNotOptimize(junk.data());
+    benchmark::ClobberMemory();
+}
+
+// Times full-farm frames; with cold, the caches are emptied before each one, as the window's
+// draw does between two updates.
+void RunFullFarmFrames(benchmark::State& state, bool cold) {
     FullFarm farm;
     if (!farm.ready()) {
         state.SkipWithError("the farm did not come up full");
@@ -95,6 +110,11 @@ void BM_FullFarmLogicFrame(benchmark::State& state) {
     frameMs.reserve(1 << 16);
     int sinceTopUp = 0;
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            EvictCaches();
+            state.ResumeTiming();
+        }
         const auto start = std::chrono::steady_clock::now();
         // Only these frames are counted under scripts/frame-instructions (a no-op otherwise).
         HATCHERY_COUNT_FRAME;
@@ -120,7 +140,18 @@ void BM_FullFarmLogicFrame(benchmark::State& state) {
     state.counters["workers"] =
         static_cast<double>(game::WorkerMgr::Instance().workerList().size());
 }
+
+void BM_FullFarmLogicFrame(benchmark::State& state) {
+    RunFullFarmFrames(state, false);
+}
 BENCHMARK(BM_FullFarmLogicFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The same frame as the window runs it: between two updates the draw has pushed the farm's
+// objects out of the caches, so the frame's cost is mostly the memory it touches.
+void BM_FullFarmColdFrame(benchmark::State& state) {
+    RunFullFarmFrames(state, true);
+}
+BENCHMARK(BM_FullFarmColdFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 // Closing the game at a full farm: every object, component and service torn down.
 void BM_FullFarmTeardown(benchmark::State& state) {
