@@ -9,8 +9,8 @@ namespace engine {
 
 GameObject::GameObject(World* world, std::string name)
     : world_(world),
-      name_(std::move(name)),
       transform_(this),
+      name_(std::move(name)),
       serial_(world->NextStamp()),
       componentsStamp_(serial_) {}
 

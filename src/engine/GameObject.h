@@ -145,9 +145,9 @@ class GameObject {
     // Recomputes the cached activeInHierarchy of this subtree after active_ or parent_ changed.
     void RefreshHierarchyActive();
 
+    // What every frame reads of an object comes first, in as few cache lines as can be: the
+    // frame runs after the draw has pushed the farm out of the caches.
     World* world_;
-    std::string name_;
-    std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
     bool activeInHierarchy_ = true;  // active_ here and on every ancestor
@@ -155,6 +155,8 @@ class GameObject {
     uint8_t layoutMarks_ = 0;
     Transform transform_;
     GameObject* parent_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     struct Lookup {
