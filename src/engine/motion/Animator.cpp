@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "engine/GameObject.h"
@@ -44,20 +45,26 @@ using nlohmann::json;
 
 // Puts a layer at a normalised time of its current state: loops split off for looping states,
 // clamped to 0..1 for the others.
-void PlaceAt(AnimatorLayer& layer, double normalized) {
-    const AnimatorState& state = layer.states[static_cast<size_t>(layer.current)];
+void PlaceAt(const AnimatorLayer& layer, AnimatorPlayhead& play, double normalized) {
+    const AnimatorState& state = layer.states[static_cast<size_t>(play.current)];
     if (!std::isfinite(normalized)) normalized = 0;
     if (!state.loop) {
-        layer.loops = 0;
-        layer.time = static_cast<float>(std::clamp(normalized, 0.0, 1.0));
+        play.loops = 0;
+        play.time = static_cast<float>(std::clamp(normalized, 0.0, 1.0));
         return;
     }
     double whole = std::floor(normalized);
     double fraction = normalized - whole;
     if (whole < 0) whole = 0;  // running backwards wraps within the first pass
-    layer.loops = static_cast<int>(std::min(whole, 1e9));
-    layer.time = static_cast<float>(fraction);
-    if (layer.time >= 1.f) layer.time = 0;  // a fraction a hair below 1 rounded up
+    play.loops = static_cast<int>(std::min(whole, 1e9));
+    play.time = static_cast<float>(fraction);
+    if (play.time >= 1.f) play.time = 0;  // a fraction a hair below 1 rounded up
+}
+
+AnimatorPlayhead StartOf(const AnimatorLayer& layer) {
+    AnimatorPlayhead play;
+    play.current = layer.states.empty() ? -1 : layer.defaultState;
+    return play;
 }
 
 int IndexOf(const AnimatorLayer& layer, std::string_view name) {
@@ -102,9 +109,10 @@ bool ParsePose(std::string_view text, AnimatorPose& pose) {
 }  // namespace
 
 Animator::Animator() {
-    AnimatorLayer base;
-    base.name = "Base Layer";
-    layers_.push_back(std::move(base));
+    auto empty = std::make_shared<AnimatorDefinition>();
+    empty->layers.emplace_back().name = "Base Layer";
+    definition_ = std::move(empty);
+    playheads_.emplace_back();
 }
 
 void Animator::Warn(const std::string& text) const {
@@ -116,7 +124,7 @@ void Animator::Warn(const std::string& text) const {
 
 const AnimatorLayer* Animator::layer(int index) const {
     if (index < 0 || index >= layerCount()) return nullptr;
-    return &layers_[static_cast<size_t>(index)];
+    return &definition_->layers[static_cast<size_t>(index)];
 }
 
 bool Animator::HasState(std::string_view state, int layerIndex) const {
@@ -127,13 +135,15 @@ bool Animator::HasState(std::string_view state, int layerIndex) const {
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layerIndex) const {
     AnimatorStateInfo info;
     const AnimatorLayer* l = layer(layerIndex);
-    if (!l || l->current < 0) return info;
-    const AnimatorState& s = l->states[static_cast<size_t>(l->current)];
+    if (!l) return info;
+    const AnimatorPlayhead& play = playheads_[static_cast<size_t>(layerIndex)];
+    if (play.current < 0) return info;
+    const AnimatorState& s = l->states[static_cast<size_t>(play.current)];
     info.name = s.name;
-    info.normalizedTime = l->time;
+    info.normalizedTime = play.time;
     info.length = s.length;
     info.loop = s.loop;
-    info.completedLoops = s.loop ? l->loops : (l->time >= 1.f ? 1 : 0);
+    info.completedLoops = s.loop ? play.loops : (play.time >= 1.f ? 1 : 0);
     info.pose = s.pose;
     return info;
 }
@@ -142,11 +152,11 @@ bool Animator::Play(std::string_view state, int layerIndex, float normalizedTime
     int found = -1, stateIndex = -1;
     if (layerIndex < 0) {
         for (int i = 0; i < layerCount() && found < 0; ++i) {
-            stateIndex = IndexOf(layers_[static_cast<size_t>(i)], state);
+            stateIndex = IndexOf(definition_->layers[static_cast<size_t>(i)], state);
             if (stateIndex >= 0) found = i;
         }
     } else if (layerIndex < layerCount()) {
-        stateIndex = IndexOf(layers_[static_cast<size_t>(layerIndex)], state);
+        stateIndex = IndexOf(definition_->layers[static_cast<size_t>(layerIndex)], state);
         if (stateIndex >= 0) found = layerIndex;
     }
     if (found < 0) {
@@ -154,13 +164,13 @@ bool Animator::Play(std::string_view state, int layerIndex, float normalizedTime
              (layerIndex >= 0 ? " on layer " + std::to_string(layerIndex) : std::string()));
         return false;
     }
-    AnimatorLayer& l = layers_[static_cast<size_t>(found)];
+    AnimatorPlayhead& play = playheads_[static_cast<size_t>(found)];
     if (normalizedTime == kKeepTime || std::isnan(normalizedTime)) {
-        if (l.current == stateIndex) return true;
+        if (play.current == stateIndex) return true;
         normalizedTime = 0;
     }
-    l.current = stateIndex;
-    PlaceAt(l, normalizedTime);
+    play.current = stateIndex;
+    PlaceAt(definition_->layers[static_cast<size_t>(found)], play, normalizedTime);
     return true;
 }
 
@@ -173,34 +183,31 @@ void Animator::SetSpeed(float speed) {
 }
 
 void Animator::Advance(float seconds) {
-    if (!std::isfinite(seconds) || seconds == 0) {
-        for (AnimatorLayer& l : layers_)
-            if (l.current >= 0) TryTransitions(l);
-        return;
-    }
-    for (AnimatorLayer& l : layers_) {
-        if (l.current < 0) continue;
-        const AnimatorState& s = l.states[static_cast<size_t>(l.current)];
-        float rate = speed_ * s.speed;
-        if (!s.speedParameter.empty()) {
-            const AnimatorParameter* p = SpeedParameter(l.states[static_cast<size_t>(l.current)]);
-            if (p && p->kind == AnimatorParameterKind::Float) rate *= p->floatValue;
+    const bool still = !std::isfinite(seconds) || seconds == 0;
+    for (size_t i = 0; i < playheads_.size(); ++i) {
+        const AnimatorLayer& l = definition_->layers[i];
+        AnimatorPlayhead& play = playheads_[i];
+        if (play.current < 0) continue;
+        if (!still) {
+            const AnimatorState& s = l.states[static_cast<size_t>(play.current)];
+            float rate = speed_ * s.speed;
+            if (!s.speedParameter.empty()) {
+                const AnimatorParameter* p = SpeedParameter(s);
+                if (p && p->kind == AnimatorParameterKind::Float) rate *= p->floatValue;
+            }
+            double step = static_cast<double>(seconds) * rate / s.length;
+            if (std::isfinite(step))
+                PlaceAt(l, play, play.loops + static_cast<double>(play.time) + step);
         }
-        double step = static_cast<double>(seconds) * rate / s.length;
-        if (std::isfinite(step)) PlaceAt(l, l.loops + static_cast<double>(l.time) + step);
-        TryTransitions(l);
+        TryTransitions(l, play);
     }
 }
 
-// Parameters are only ever added (SetFloat may add the one a state names later), so a place once
-// found stays right.
-const AnimatorParameter* Animator::SpeedParameter(AnimatorState& s) {
-    if (s.speedIndex < 0) {
-        const AnimatorParameter* p = FindParameter(s.speedParameter);
-        if (!p) return nullptr;
-        s.speedIndex = static_cast<int>(p - parameters_.data());
-    }
-    return &parameters_[static_cast<size_t>(s.speedIndex)];
+// Parameters are only ever added, so a declared one keeps its place; one the template left out
+// (SetFloat may add it later) is looked up by name.
+const AnimatorParameter* Animator::SpeedParameter(const AnimatorState& s) const {
+    if (s.speedIndex >= 0) return &parameters_[static_cast<size_t>(s.speedIndex)];
+    return FindParameter(s.speedParameter);
 }
 
 bool Animator::ConditionHolds(const AnimatorCondition& c) const {
@@ -221,16 +228,16 @@ bool Animator::ConditionHolds(const AnimatorCondition& c) const {
     return false;
 }
 
-bool Animator::TryTransitions(AnimatorLayer& l) {
+bool Animator::TryTransitions(const AnimatorLayer& l, AnimatorPlayhead& play) {
     for (int pass = 0; pass < 2; ++pass) {
         const bool anyState = pass == 0;
-        for (int index : l.transitionsFrom[anyState ? 0 : static_cast<size_t>(l.current) + 1]) {
+        for (int index : l.transitionsFrom[anyState ? 0 : static_cast<size_t>(play.current) + 1]) {
             const AnimatorTransition& t = l.transitions[static_cast<size_t>(index)];
-            if (anyState && t.to == l.current && !t.toSelf) continue;
+            if (anyState && t.to == play.current && !t.toSelf) continue;
             if (t.hasExitTime) {
-                const AnimatorState& s = l.states[static_cast<size_t>(l.current)];
+                const AnimatorState& s = l.states[static_cast<size_t>(play.current)];
                 const double need = s.loop ? t.exitTime : std::min(t.exitTime, 1.f);
-                if (l.loops + static_cast<double>(l.time) < need) continue;
+                if (play.loops + static_cast<double>(play.time) < need) continue;
             }
             bool holds = true;
             for (const AnimatorCondition& c : t.conditions) holds = holds && ConditionHolds(c);
@@ -239,8 +246,8 @@ bool Animator::TryTransitions(AnimatorLayer& l) {
                 if (AnimatorParameter& p = parameters_[static_cast<size_t>(c.parameterIndex)];
                     p.kind == AnimatorParameterKind::Trigger)
                     p.boolValue = false;
-            l.current = t.to;
-            PlaceAt(l, t.offset);
+            play.current = t.to;
+            PlaceAt(l, play, t.offset);
             return true;
         }
     }
@@ -344,11 +351,7 @@ bool Animator::IsTriggerSet(std::string_view name) const {
 // --- lifecycle ----------------------------------------------------------------------------
 
 void Animator::ResetToDefaults() {
-    for (AnimatorLayer& l : layers_) {
-        l.current = l.states.empty() ? -1 : l.defaultState;
-        l.loops = 0;
-        l.time = 0;
-    }
+    for (size_t i = 0; i < playheads_.size(); ++i) playheads_[i] = StartOf(definition_->layers[i]);
     for (AnimatorParameter& p : parameters_) {
         p.boolValue = p.kind == AnimatorParameterKind::Trigger ? false : p.defaultBool;
         p.floatValue = p.defaultFloat;
@@ -490,7 +493,6 @@ struct Loader {
                 for (const json& entry : *it) LoadTransition(layer, entry);
         }
         IndexTransitions(layer);
-        layer.current = layer.states.empty() ? -1 : layer.defaultState;
         return layer;
     }
 
@@ -624,33 +626,76 @@ struct Loader {
 
 }  // namespace
 
-void Animator::Load(const nlohmann::json& values) {
-    JsonValues read(values, *this);
-    Loader loader{parameters_, read.where(), gameObject()->Path()};
-    parameters_.clear();
-    layers_.clear();
-    float speed = 1;
-    read.Float("speed", speed);
-    SetSpeed(speed);
-    read.Bool("keepStateOnDisable", keepStateOnDisable_);
-    read.Bool("unscaledTime", unscaledTime_);
-    restPose_ = loader.ReadPose(values, "restPose", "the rest pose", false);
+namespace {
+
+AnimatorDefinition BuildDefinition(const json& values, const Animator& owner) {
+    AnimatorDefinition d;
+    JsonValues read(values, owner);
+    Loader loader{d.parameters, read.where(), owner.gameObject()->Path()};
+    read.Float("speed", d.speed);
+    bool flag = false;
+    if (read.Bool("keepStateOnDisable", flag)) d.keepStateOnDisable = flag;
+    if (read.Bool("unscaledTime", flag)) d.unscaledTime = flag;
+    d.restPose = loader.ReadPose(values, "restPose", "the rest pose", false);
     if (auto it = values.find("parameters"); it != values.end()) loader.LoadParameters(*it);
     if (auto it = values.find("layers"); it != values.end()) {
         if (!it->is_array()) {
             loader.Warn("\"layers\" should be a list");
         } else {
             int n = 0;
-            for (const json& d : *it) {
-                if (!d.is_object()) {
+            for (const json& entry : *it) {
+                if (!entry.is_object()) {
                     loader.Warn("a layer should be an object; skipped");
                     continue;
                 }
-                layers_.push_back(loader.LoadLayer(d, "Layer " + std::to_string(n++)));
+                d.layers.push_back(loader.LoadLayer(entry, "Layer " + std::to_string(n++)));
             }
         }
     }
-    if (layers_.empty()) layers_.push_back(loader.LoadLayer(values, "Base Layer"));
+    if (d.layers.empty()) d.layers.push_back(loader.LoadLayer(values, "Base Layer"));
+    // Every parameter a condition names is known by now; speed parameters left out stay -1.
+    for (AnimatorLayer& l : d.layers)
+        for (AnimatorState& state : l.states)
+            if (AnimatorParameter* p = loader.Find(state.speedParameter);
+                p && !state.speedParameter.empty())
+                state.speedIndex = static_cast<int>(p - d.parameters.data());
+    return d;
+}
+
+// The definitions built in this run, by the text of the values they came from. One whose
+// building logged anything is not kept: each animator loaded from such values logs its own
+// lines, naming its own object.
+class AnimatorDefinitions {
+  public:
+    std::shared_ptr<const AnimatorDefinition> For(const json& values, const Animator& owner) {
+        std::string key = values.dump();
+        if (auto it = built_.find(key); it != built_.end())
+            if (auto shared = it->second.lock()) return shared;
+        Log& log = owner.world().log();
+        bool logged = false;
+        int listener = log.AddListener([&logged](const LogLine&) { logged = true; });
+        auto made = std::make_shared<const AnimatorDefinition>(BuildDefinition(values, owner));
+        log.RemoveListener(listener);
+        if (!logged) built_[std::move(key)] = made;
+        return made;
+    }
+
+  private:
+    std::unordered_map<std::string, std::weak_ptr<const AnimatorDefinition>> built_;
+};
+
+}  // namespace
+
+void Animator::Load(const nlohmann::json& values) {
+    definition_ = world().Service<AnimatorDefinitions>().For(values, *this);
+    const AnimatorDefinition& d = *definition_;
+    parameters_ = d.parameters;
+    SetSpeed(d.speed);
+    if (d.keepStateOnDisable) keepStateOnDisable_ = *d.keepStateOnDisable;
+    if (d.unscaledTime) unscaledTime_ = *d.unscaledTime;
+    restPose_ = d.restPose;
+    playheads_.clear();
+    for (const AnimatorLayer& l : d.layers) playheads_.push_back(StartOf(l));
 }
 
 }  // namespace engine

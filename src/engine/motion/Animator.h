@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +59,7 @@ struct AnimatorState {
     AnimatorPose pose = AnimatorPose::None;
     float speed = 1;
     std::string speedParameter;  // a float parameter that scales speed; empty for none
-    int speedIndex = -1;         // its place among the parameters, once found
+    int speedIndex = -1;         // its place among the declared parameters; -1 when undeclared
 };
 
 struct AnimatorCondition {
@@ -85,10 +87,25 @@ struct AnimatorLayer {
     int defaultState = 0;
     // Indexes into transitions by source, in template order: [0] any state, [s + 1] state s.
     std::vector<std::vector<int>> transitionsFrom;
-    // Playing now.
-    int current = -1;
-    int loops = 0;   // passes completed by a looping state
-    float time = 0;  // normalised within the current pass: 0 to 1 (below 1 while looping)
+};
+
+// Where one animator is on one layer.
+struct AnimatorPlayhead {
+    int current = -1;  // the state playing, -1 when the layer has none
+    int loops = 0;     // passes completed by a looping state
+    float time = 0;    // normalised within the current pass: 0 to 1 (below 1 while looping)
+};
+
+// What a template's values make of an animator. Immutable once built, and shared by every
+// animator loaded from the same values: a frame then reads one copy of the states and
+// transitions for all the farm's chickens instead of one scattered copy each.
+struct AnimatorDefinition {
+    std::vector<AnimatorLayer> layers;
+    std::vector<AnimatorParameter> parameters;  // as declared, at their defaults
+    float speed = 1;
+    std::optional<bool> keepStateOnDisable;  // unset: the animator's own setting stays
+    std::optional<bool> unscaledTime;
+    AnimatorPose restPose = AnimatorPose::None;
 };
 
 // What the renderer reads to pose a model: the state playing on a layer and how far it is.
@@ -154,8 +171,10 @@ class Animator : public Component {
     const AnimatorParameter* FindParameter(std::string_view name) const;
     const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
 
-    int layerCount() const { return static_cast<int>(layers_.size()); }
+    int layerCount() const { return static_cast<int>(definition_->layers.size()); }
     const AnimatorLayer* layer(int index) const;
+    // Shared with the other animators loaded from the same values.
+    const std::shared_ptr<const AnimatorDefinition>& definition() const { return definition_; }
     bool HasState(std::string_view state, int layer = 0) const;
     AnimatorStateInfo GetCurrentStateInfo(int layer = 0) const;
     std::string_view currentStateName(int layer = 0) const {
@@ -192,12 +211,13 @@ class Animator : public Component {
     const AnimatorParameter* ReadParameter(std::string_view name, AnimatorParameterKind kind,
                                            const char* caller) const;
     bool ConditionHolds(const AnimatorCondition& condition) const;
-    const AnimatorParameter* SpeedParameter(AnimatorState& state);
-    bool TryTransitions(AnimatorLayer& layer);
+    const AnimatorParameter* SpeedParameter(const AnimatorState& state) const;
+    bool TryTransitions(const AnimatorLayer& layer, AnimatorPlayhead& play);
     void ResetToDefaults();
     void Warn(const std::string& text) const;
 
-    std::vector<AnimatorLayer> layers_;
+    std::shared_ptr<const AnimatorDefinition> definition_;
+    std::vector<AnimatorPlayhead> playheads_;  // one per layer of the definition
     std::vector<AnimatorParameter> parameters_;
     float speed_ = 1;
     bool keepStateOnDisable_ = false;

@@ -489,4 +489,89 @@ INSTANTIATE_TEST_SUITE_P(
                               R"(trigger parameter "Eat" cannot show a pose)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Animators loaded from the same values share what the template says (states, transitions, the
+// declared parameters) and keep apart what plays.
+class AnimatorSharingTest : public AnimatorTest {
+  protected:
+    Animator* Make(const std::string& name, const std::string& animator) {
+        json d = {{"name", name}, {"components", json::array({json::parse(animator)})}};
+        GameObject* o = world.InstantiateJson(d);
+        return o ? o->GetComponent<Animator>() : nullptr;
+    }
+};
+
+TEST_F(AnimatorSharingTest, SameValuesShareTheDefinitionButNotTheState) {
+    Animator* a = Make("a", kWalker);
+    Animator* b = Make("b", kWalker);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->definition(), b->definition());
+    a->SetBool("Walk", true);
+    b->SetTrigger("Eat");
+    a->SetFloat("Speed", 0.5f);
+    Run(0.5f);
+    EXPECT_EQ(a->currentStateName(), "walk");
+    EXPECT_FLOAT_EQ(a->normalizedTime(), 0.125f);  // one frame at half speed on a 1 s walk
+    EXPECT_EQ(b->currentStateName(), "eat");
+    EXPECT_FALSE(b->GetBool("Walk"));
+    EXPECT_FLOAT_EQ(b->GetFloat("Speed"), 1.f);
+    EXPECT_EQ(a->parameters().size(), b->parameters().size());
+}
+
+// A speed parameter the template left out is each animator's own once set.
+TEST_F(AnimatorSharingTest, AnUndeclaredSpeedParameterIsLookedUpPerAnimator) {
+    const char* late = R"({"type": "Animator",
+        "states": [{"name": "run", "length": 1, "loop": true, "speedParameter": "Pace"}]})";
+    Animator* a = Make("a", late);
+    Animator* b = Make("b", late);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->definition(), b->definition());
+    b->SetBool("Other", true);  // b's parameters now differ in order from a's
+    b->SetFloat("Pace", 0.5f);
+    a->SetFloat("Pace", 2.f);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(a->normalizedTime(), 0.5f);
+    EXPECT_FLOAT_EQ(b->normalizedTime(), 0.125f);
+}
+
+TEST_F(AnimatorSharingTest, OtherValuesAndReloadsGetTheirOwnDefinition) {
+    Animator* a = Make("a", kWalker);
+    Animator* b = Make("b", kWalker);
+    Animator* c = Make("c", R"({"type": "Animator", "states": ["idle", "sleep"]})");
+    ASSERT_TRUE(a && b && c);
+    EXPECT_NE(a->definition(), c->definition());
+    a->Load(json::parse(R"({"type": "Animator", "states": ["sit"]})"));
+    EXPECT_EQ(a->currentStateName(), "sit");
+    EXPECT_FALSE(a->HasParameter("Walk"));
+    EXPECT_EQ(b->currentStateName(), "idle");
+    EXPECT_TRUE(b->HasState("eat"));
+    EXPECT_TRUE(b->HasParameter("Walk"));
+}
+
+// Once every animator of some values is gone, the next one builds them again.
+TEST_F(AnimatorSharingTest, ValuesLoadAgainAfterTheirAnimatorsAreGone) {
+    Animator* a = Make("a", kWalker);
+    ASSERT_NE(a, nullptr);
+    a->SetBool("Walk", true);
+    Run(0.25f);
+    world.Destroy(a->gameObject());
+    world.Frame(0);
+    Animator* b = Make("b", kWalker);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->currentStateName(), "idle");
+    b->SetBool("Walk", true);
+    Run(0.25f);
+    EXPECT_EQ(b->currentStateName(), "walk");
+}
+
+// What loading logs names the object it is about, so values that log are loaded for each.
+TEST_F(AnimatorSharingTest, ValuesThatLogAreLoggedForEveryAnimator) {
+    const char* bad = R"({"type": "Animator", "states": [{"name": "s", "pose": "hop"}]})";
+    Animator* a = Make("Hen", bad);
+    Animator* b = Make("Duck", bad);
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a->definition(), b->definition());
+    EXPECT_TRUE(world.log().CapturedContains("Animator on Hen: unknown pose"));
+    EXPECT_TRUE(world.log().CapturedContains("Animator on Duck: unknown pose"));
+}
+
 }  // namespace
