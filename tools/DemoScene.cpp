@@ -27,6 +27,13 @@ json Shape(const std::string& name, const std::string& mesh, json position, json
             {"components", json::array({renderer})}};
 }
 
+// The warm light from above both scenes of shapes use.
+json Sun() {
+    return json::parse(R"({"name": "Sun", "rotation": [52, 12, 0],
+        "components": [{"type": "Light", "color": [1, 0.96, 0.88, 1], "intensity": 1.05,
+                        "ambient": [0.55, 0.59, 0.68, 1]}]})");
+}
+
 json Shadow(float size) {
     return Shape("shadow", "plane", {0, 0.01, 0}, {size, 1, size}, {0, 0, 0, 0.3},
                  {{"unlit", true}});
@@ -191,9 +198,7 @@ int Synthetic(engine::World& world, const DemoSceneOptions& o) {
     engine::Random& random = world.random();
     json root = {{"name", "DemoFarm"}, {"children", json::array()}};
     auto& c = root["children"];
-    c.push_back(json::parse(R"({"name": "Sun", "rotation": [52, 12, 0],
-        "components": [{"type": "Light", "color": [1, 0.96, 0.88, 1], "intensity": 1.05,
-                        "ambient": [0.55, 0.59, 0.68, 1]}]})"));
+    c.push_back(Sun());
     c.push_back(json::parse(R"({"name": "FarmCamera", "tag": "MainCamera",
         "position": [18.81, 18.89, -40.37], "rotation": [56, 322.5, 0],
         "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5,
@@ -320,9 +325,7 @@ int Lineup(engine::World& world) {
 int Spheres(engine::World& world) {
     json root = {{"name", "Spheres"}, {"children", json::array()}};
     auto& c = root["children"];
-    c.push_back(json::parse(R"({"name": "Sun", "rotation": [52, 12, 0],
-        "components": [{"type": "Light", "color": [1, 0.96, 0.88, 1], "intensity": 1.05,
-                        "ambient": [0.55, 0.59, 0.68, 1]}]})"));
+    c.push_back(Sun());
     c.push_back(json::parse(R"({"name": "Camera", "tag": "MainCamera",
         "position": [0, 10, -10.8], "rotation": [45, 0, 0],
         "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.5,
