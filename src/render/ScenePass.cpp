@@ -117,6 +117,18 @@ namespace {
 const void* At(size_t offset) {
     return reinterpret_cast<const void*>(offset);
 }
+// The shape attributes (placement columns, colour, shading) of the MeshInstance records in the
+// bound array buffer, from the one at byte base: per instance for meshes, per corner for spheres.
+void PointAtShapes(size_t base) {
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              At(base + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
+    glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          At(base + offsetof(MeshInstance, r)));
+    glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride,
+                          At(base + offsetof(MeshInstance, emission)));
+}
 }  // namespace
 
 void ScenePass::Draw(const InstanceBatch& batch, Mode mode, const ViewParams& view,
@@ -126,7 +138,6 @@ void ScenePass::Draw(const InstanceBatch& batch, Mode mode, const ViewParams& vi
     const unsigned instances =
         buffers_.Upload(batch.instances().data(), batch.instances().size() * sizeof(MeshInstance));
     const auto corner = static_cast<GLsizei>(sizeof(MeshVertex));
-    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
     for (const InstanceRun& run : batch.runs()) {
         const GpuMesh& mesh = gpuMeshes_.Get(*run.mesh);
         if (mesh.indexCount == 0) continue;
@@ -137,14 +148,7 @@ void ScenePass::Draw(const InstanceBatch& batch, Mode mode, const ViewParams& vi
                               At(offsetof(MeshVertex, outlineNormal)));
         glBindBuffer(GL_ARRAY_BUFFER, instances);
         // No base instance in WebGL 2: each run's attributes start at its first instance.
-        const size_t base = run.first * sizeof(MeshInstance);
-        for (GLuint c = 0; c < 4; ++c)
-            glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                  At(base + offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
-        glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              At(base + offsetof(MeshInstance, r)));
-        glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride,
-                              At(base + offsetof(MeshInstance, emission)));
+        PointAtShapes(run.first * sizeof(MeshInstance));
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
         // A mirrored placement shows its outside with the other winding.
         glFrontFace(run.mirrored ? GL_CCW : GL_CW);
@@ -271,12 +275,7 @@ void ScenePass::DrawSpheres(const ViewParams& view, const LightParams& light) {
     if (squareIndices_.empty()) return;
     glBindVertexArray(squaresVao_);
     buffers_.Upload(squareCorners_.data(), squareCorners_.size() * sizeof(MeshInstance));
-    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                              At(offsetof(MeshInstance, model) + c * 4 * sizeof(float)));
-    glVertexAttribPointer(7, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, At(offsetof(MeshInstance, r)));
-    glVertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride, At(offsetof(MeshInstance, emission)));
+    PointAtShapes(0);
     buffers_.UploadIndices(squareIndices_.data(), squareIndices_.size() * sizeof(uint32_t));
     // The rectangle faces the eye whichever way the sphere is turned.
     glDisable(GL_CULL_FACE);
