@@ -32,12 +32,12 @@ ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
         const bool shapes = mode == kLit || mode == kFlat;
         std::string vertex, fragment;
         if (mode == kSphere) {
-            vertex = head + shaders::kSphereVertexBody;
+            vertex = head + shaders::kShapeAttributes + shaders::kSphereVertexBody;
             fragment = head + shaders::kLighting + shaders::kSphereFragmentBody;
         } else {
-            vertex =
-                head + (shapes ? std::string(shaders::kLighting) + shaders::kInstancedVertexBody
-                               : shaders::kMeshVertexBody);
+            vertex = head + (shapes ? std::string(shaders::kLighting) + shaders::kShapeAttributes +
+                                          shaders::kInstancedVertexBody
+                                    : shaders::kMeshVertexBody);
             fragment = head + shaders::kMeshFragmentBody;
         }
         Program& p = programs_[mode];

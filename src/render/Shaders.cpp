@@ -33,11 +33,9 @@ vec3 Lit(vec3 c, vec3 n, float emission) {
 }
 )";
 
-// Shapes: each mesh stays in its own buffer and every shape is an instance of it.
-const char* const kInstancedVertexBody = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec3 aOutlineNormal;
+// What a shape's record gives its shader (ScenePass points these at MeshInstance): placement
+// columns, colour and shading, per instance for meshes, per corner for sphere rectangles.
+const char* const kShapeAttributes = R"(
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
@@ -45,6 +43,13 @@ layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aColor;
 layout(location = 8) in vec3 aParams;  // emission, unlit, outline inflate
 uniform mat4 uViewProj;
+)";
+
+// Shapes: each mesh stays in its own buffer and every shape is an instance of it.
+const char* const kInstancedVertexBody = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aOutlineNormal;
 out vec4 vColor;
 out vec2 vDisc;
 void main() {
@@ -86,13 +91,6 @@ void main() {
 // the ray (vFrom, vAlong), the same for the normal (vNormalFrom, vNormalAlong: the inverse
 // transpose) and for clip space (vClipFrom, vClipAlong: z and w).
 const char* const kSphereVertexBody = R"(
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aColor;
-layout(location = 8) in vec3 aParams;  // emission, unlit
-uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uForward;
 uniform vec3 uUp;

@@ -6,6 +6,7 @@ namespace render::shaders {
 // outlines, 2 blob shadows, 3 particles, 4 spheres), a small shader each. Shapes are instances of
 // their meshes (modes 0 and 1); shadows and particles come already placed in the world (2 and 3).
 extern const char* const kLighting;
+extern const char* const kShapeAttributes;
 extern const char* const kMeshVertexBody;
 extern const char* const kInstancedVertexBody;
 extern const char* const kMeshFragmentBody;
