@@ -319,11 +319,12 @@ int Lineup(engine::World& world) {
     return static_cast<int>(world.ObjectCount());
 }
 
-// Spheres placed every way the squares must handle: plain, egg-shaped and turned, squashed,
-// mirrored, sheared by a turned child under a stretched parent, unlit and glowing, near the
-// edges of a perspective view, over a plain background.
-int Spheres(engine::World& world) {
-    json root = {{"name", "Spheres"}, {"children", json::array()}};
+// Spheres, boxes, cylinders and cones (a row each, and spheres again) placed every way the
+// squares must handle: plain, egg-shaped and turned, squashed, mirrored, sheared by a turned
+// child under a stretched parent, unlit and glowing, near the edges of a perspective view, over
+// a plain background.
+int SquareShapes(engine::World& world) {
+    json root = {{"name", "Square shapes"}, {"children", json::array()}};
     auto& c = root["children"];
     c.push_back(Sun());
     c.push_back(json::parse(R"({"name": "Camera", "tag": "MainCamera",
@@ -341,9 +342,9 @@ int Spheres(engine::World& world) {
             json scale = {0.9, 0.9, 0.9};
             json rotation = {0, 0, 0};
             switch (n % 7) {
-                case 1:  // an egg, turned
+                case 1:  // an egg, turned over
                     scale = {0.7, 0.95, 0.7};
-                    rotation = {20, 35, 50};
+                    rotation = {150, 35, 50};  // nearly upside down: bases show
                     break;
                 case 2:  // squashed
                     scale = {1.2, 0.5, 0.9};
@@ -361,7 +362,8 @@ int Spheres(engine::World& world) {
                 default:
                     break;
             }
-            json ball = Shape("ball", "sphere", {x, 0.6, z}, scale, colours[n % 4], extra);
+            static const char* const kinds[] = {"sphere", "box", "cylinder", "cone"};
+            json ball = Shape("shape", kinds[row % 4], {x, 0.6, z}, scale, colours[n % 4], extra);
             ball["rotation"] = rotation;
             if (n % 7 == 6) {
                 // Sheared: a stretched parent and a turned child.
@@ -384,7 +386,7 @@ int Spheres(engine::World& world) {
 int BuildDemoScene(engine::World& world, const DemoSceneOptions& options) {
     if (options.kind == "farm") return Farm(world, options);
     if (options.kind == "lineup") return Lineup(world);
-    if (options.kind == "spheres") return Spheres(world);
+    if (options.kind == "squares") return SquareShapes(world);
     if (options.kind == "empty") {
         // Only a camera: what a frame costs before anything is drawn.
         world.InstantiateJson(

@@ -13,7 +13,8 @@ struct DemoSceneOptions {
     // interface with panels, texts, sprites, fills, a clipped list and a model in a button.
     // "farm": the game's own farm scene asset with its chicken and egg templates.
     // "lineup": the farm with the twenty chicken types side by side, in type order.
-    // "spheres": spheres of every placement over a plain background (see --compare-spheres).
+    // "squares": spheres, boxes, cylinders and cones of every placement over a plain background
+    // (see --compare-squares).
     // "empty": a camera and nothing else.
     std::string kind = "synthetic";
     int chickens = 20;

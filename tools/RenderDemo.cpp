@@ -2,8 +2,8 @@
 //   render_demo [--scene synthetic|farm|lineup] [--chickens N] [--eggs N] [--frames N]
 //               [--width W] [--height H] [--samples N] [--screenshot FILE] [--advert SECONDS]
 //   render_demo --sprite-sheet FILE     (every sprite of the atlas, no window needed)
-//   render_demo --compare-spheres [--screenshot FILE]
-//               (the spheres scene drawn as meshes and as squares must match; exit 1 if not)
+//   render_demo --compare-squares [--screenshot FILE]
+//               (the squares scene drawn as meshes and as squares must match; exit 1 if not)
 #include <SDL.h>
 
 #include <sys/resource.h>
@@ -35,7 +35,7 @@ struct Options {
     std::string spriteSheet;
     float advert = -1;
     int samples = 4;
-    bool compareSpheres = false;
+    bool compareSquares = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -61,8 +61,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.advert = static_cast<float>(std::atof(v));
         else if (a == "--sprite-sheet" && (v = next()))
             o.spriteSheet = v;
-        else if (a == "--compare-spheres")
-            o.compareSpheres = true;
+        else if (a == "--compare-squares")
+            o.compareSquares = true;
         else if (a == "--samples" && (v = next()))
             o.samples = std::atoi(v);
         else {
@@ -116,18 +116,18 @@ int WriteSpriteSheet(const std::string& file) {
     return render::WritePng(file, w, h, out) ? 0 : 1;
 }
 
-// How far the squares' picture of the spheres scene is from the meshes': pixels covered in one
+// How far the squares' picture of the squares scene is from the meshes': pixels covered in one
 // and not the other, and the colour difference where both cover. The fine meshes stand within
 // a pixel of the true outline, so a fault in the squares (a wrong size, a turned-out normal, a
 // mirrored or sheared placement) shows well above what the two ways of shading differ by.
-struct SphereComparison {
+struct SquareComparison {
     size_t covered = 0, uncovered = 0, outliers = 0;
     double meanDifference = 0;
 };
 
-SphereComparison CompareSpheres(const std::vector<uint8_t>& meshes,
+SquareComparison CompareSquares(const std::vector<uint8_t>& meshes,
                                 const std::vector<uint8_t>& squares) {
-    SphereComparison c;
+    SquareComparison c;
     double sum = 0;
     size_t both = 0;
     auto background = [](const uint8_t* p) { return p[0] < 40 && p[1] < 40 && p[2] < 40; };
@@ -147,7 +147,7 @@ SphereComparison CompareSpheres(const std::vector<uint8_t>& meshes,
     return c;
 }
 
-int CompareSphereScene(render::Renderer& renderer, render::GlWindow& window, engine::World& world,
+int CompareSquareScene(render::Renderer& renderer, render::GlWindow& window, engine::World& world,
                        int w, int h, const std::string& screenshot) {
     std::vector<uint8_t> pixels[2];
     for (int squares = 0; squares < 2; ++squares) {
@@ -158,11 +158,11 @@ int CompareSphereScene(render::Renderer& renderer, render::GlWindow& window, eng
         window.Swap();
     }
     if (!screenshot.empty()) render::WritePng(screenshot, w, h, pixels[1]);
-    const SphereComparison c = CompareSpheres(pixels[0], pixels[1]);
+    const SquareComparison c = CompareSquares(pixels[0], pixels[1]);
     const bool ok = c.covered > 0 && c.uncovered * 40 <= c.covered &&
                     c.outliers * 200 <= c.covered && c.meanDifference <= 6;
     std::printf(
-        "spheres: %zu pixels covered by the meshes, %zu covered by only one of meshes and squares, "
+        "squares: %zu pixels covered by the meshes, %zu covered by only one of meshes and squares, "
         "mean colour difference %.2f, %zu pixels differing by more than 48: %s\n",
         c.covered, c.uncovered, c.meanDifference, c.outliers, ok ? "match" : "MISMATCH");
     return ok && !renderer.CheckErrors() ? 0 : 1;
@@ -171,8 +171,8 @@ int CompareSphereScene(render::Renderer& renderer, render::GlWindow& window, eng
 int main(int argc, char** argv) {
     Options o;
     if (!Parse(argc, argv, o)) return 2;
-    if (o.compareSpheres) {
-        o.scene.kind = "spheres";
+    if (o.compareSquares) {
+        o.scene.kind = "squares";
         o.samples = 0;  // edges as the rasteriser leaves them
         o.width = 800;
         o.height = 600;
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "render_demo: %s\n", error.c_str());
         return 1;
     }
-    if (o.compareSpheres) return CompareSphereScene(*renderer, *window, world, w, h, o.screenshot);
+    if (o.compareSquares) return CompareSquareScene(*renderer, *window, world, w, h, o.screenshot);
     using Clock = std::chrono::steady_clock;
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();

@@ -150,7 +150,7 @@ void Renderer::Render(engine::World& world, int width, int height) {
         view.forward = forward;
         view.up = t.up();
         view.orthographic = camera->orthographic();
-        view.sphereSquares = true;
+        view.shapeSquares = true;
         view.finestMeshes = finestMeshes_;
         view.pixelsPerUnit =
             view.orthographic

@@ -27,20 +27,22 @@ LightParams LightParams::From(const SceneLight& light) {
 }
 
 ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
-    for (int mode = 0; mode < kModes; ++mode) {
+    for (int program = 0; program < kPrograms; ++program) {
+        const int mode = std::min(program, static_cast<int>(kSquares));
         std::string head = "#version 330 core\n#define MODE " + std::to_string(mode) + "\n";
         const bool shapes = mode == kLit || mode == kFlat;
         std::string vertex, fragment;
-        if (mode == kSphere) {
-            vertex = head + shaders::kShapeAttributes + shaders::kSphereVertexBody;
-            fragment = head + shaders::kLighting + shaders::kSphereFragmentBody;
+        if (mode == kSquares) {
+            head += "#define SHAPE " + std::to_string(program - kSquares) + "\n";
+            vertex = head + shaders::kShapeAttributes + shaders::kSquareVertexBody;
+            fragment = head + shaders::kLighting + shaders::kSquareFragmentBody;
         } else {
             vertex = head + (shapes ? std::string(shaders::kLighting) + shaders::kShapeAttributes +
                                           shaders::kInstancedVertexBody
                                     : shaders::kMeshVertexBody);
             fragment = head + shaders::kMeshFragmentBody;
         }
-        Program& p = programs_[mode];
+        Program& p = programs_[program];
         p.program = GlProgram(vertex.c_str(), fragment.c_str(), "mesh shader");
         if (!p.program.valid()) {
             error_ = p.program.error();
@@ -63,7 +65,7 @@ ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
     for (GLuint a = 0; a < 9; ++a) glEnableVertexAttribArray(a);
     // Corners 0 to 2 come from the mesh, the rest once per instance.
     for (GLuint a = 3; a < 9; ++a) glVertexAttribDivisor(a, 1);
-    // Sphere rectangles: each corner carries its shape's attributes, so one call draws them all
+    // Squares: each corner carries its shape's attributes, so one call draws them all
     // (a software rasteriser sets up every instance of an instanced draw on its own).
     glGenVertexArrays(1, &squaresVao_);
     glBindVertexArray(squaresVao_);
@@ -77,15 +79,15 @@ ScenePass::~ScenePass() {
     glDeleteVertexArrays(1, &squaresVao_);
 }
 
-bool ScenePass::Use(Mode mode, const ViewParams& view, const LightParams& light) {
-    const Program& p = programs_[mode];
+bool ScenePass::Use(int program, const ViewParams& view, const LightParams& light) {
+    const Program& p = programs_[program];
     if (!p.program.valid()) return false;
     p.program.Use();
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(view.viewProj));
     glUniform3fv(p.toLight, 1, glm::value_ptr(light.toLight));
     glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
     glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
-    if (mode == kSphere) {
+    if (program >= kSquares) {
         glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
         glUniform3fv(p.forward, 1, glm::value_ptr(view.forward));
         glUniform3fv(p.up, 1, glm::value_ptr(view.up));
@@ -118,7 +120,7 @@ const void* At(size_t offset) {
     return reinterpret_cast<const void*>(offset);
 }
 // The shape attributes (placement columns, colour, shading) of the MeshInstance records in the
-// bound array buffer, from the one at byte base: per instance for meshes, per corner for spheres.
+// bound array buffer, from the one at byte base: per instance for meshes, per corner for squares.
 void PointAtShapes(size_t base) {
     const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
     for (GLuint c = 0; c < 4; ++c)
@@ -165,7 +167,7 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
     if (items.empty() || !ok()) return;
     opaque_.clear();
     transparent_.clear();
-    spheres_.clear();
+    for (auto& list : squares_) list.clear();
     bool outlines = false;
     const ViewVolume volume(view.viewProj);
     for (const MeshItem* m : items) {
@@ -181,9 +183,8 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
         const bool outlined = m->outlineWidth > 0 && m->outlineColor.a > 0;
         const MeshData& mesh = meshes_.Get(world, m->mesh, m->asset, detail);
         if (!volume.MaySee(mesh, m->model, outlined ? m->outlineWidth : 0)) continue;
-        auto& list = m->transparent                                 ? transparent_
-                     : DrawnAsSquare(*m, detail, depth, size, view) ? spheres_
-                                                                    : opaque_;
+        const int square = m->transparent ? -1 : SquareShape(*m, detail, depth, size, view);
+        auto& list = m->transparent ? transparent_ : square >= 0 ? squares_[square] : opaque_;
         list.push_back({m, &mesh, detail, depth});
         outlines = outlines || outlined;
     }
@@ -208,13 +209,13 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
     }
     instances_.GroupByMesh();
     Draw(instances_, kLit, view, light);
-    DrawSpheres(view, light);
+    DrawSquares(view, light);
 
     if (outlines) {
         // The inflated hull's back faces show only where they stick out round the shape.
         instances_.Clear();
-        for (const auto* list : {&opaque_, &spheres_, &transparent_})
-            for (const Entry& e : *list) {
+        auto addHulls = [&](const std::vector<Entry>& list) {
+            for (const Entry& e : list) {
                 const MeshItem& m = *e.item;
                 if (m.outlineWidth <= 0 || m.outlineColor.a <= 0) continue;
                 // One level finer: a coarse hull shows its corners.
@@ -222,6 +223,10 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
                 instances_.Add(meshes_.Get(world, m.mesh, m.asset, detail), m.model, m.outlineColor,
                                0, true, m.outlineWidth);
             }
+        };
+        addHulls(opaque_);
+        for (const auto& list : squares_) addHulls(list);
+        addHulls(transparent_);
         instances_.GroupByMesh();
         glCullFace(GL_FRONT);
         Draw(instances_, kFlat, view, light);
@@ -246,44 +251,56 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
     }
 }
 
-bool ScenePass::DrawnAsSquare(const MeshItem& item, int detail, float depth, float size,
-                              const ViewParams& view) {
-    // Large spheres keep their mesh: they need few triangles for their size, and one shaded per
-    // pixel would stand out among corner-lit shapes. So do those the eye is close to.
-    if (!view.sphereSquares || item.mesh != engine::PrimitiveMesh::Sphere || detail == 0)
-        return false;
-    return view.orthographic || depth > 2 * size;
+int ScenePass::SquareShape(const MeshItem& item, int detail, float depth, float size,
+                           const ViewParams& view) {
+    // Large shapes keep their mesh: they need few triangles for their size. So do those the eye
+    // is close to, which a square facing it would not hold.
+    if (!view.shapeSquares || detail == 0 || (!view.orthographic && depth <= 2 * size)) return -1;
+    switch (item.mesh) {
+        case engine::PrimitiveMesh::Sphere:
+            return 0;
+        case engine::PrimitiveMesh::Box:
+            return 1;
+        case engine::PrimitiveMesh::Cylinder:
+            return 2;
+        case engine::PrimitiveMesh::Cone:
+            return 3;
+        default:
+            return -1;
+    }
 }
 
-void ScenePass::DrawSpheres(const ViewParams& view, const LightParams& light) {
+void ScenePass::DrawSquares(const ViewParams& view, const LightParams& light) {
     // In the order listed: a shader that writes depth is tested after shading, so sorting
-    // near to far would save nothing.
-    if (spheres_.empty() || !Use(kSphere, view, light)) return;
-    instances_.Clear();
-    for (const Entry& e : spheres_) {
-        const MeshItem& m = *e.item;
-        instances_.Add(*e.mesh, m.model, m.color, m.emission, m.unlit);
-    }
-    squareCorners_.clear();
-    squareIndices_.clear();
-    for (const MeshInstance& i : instances_.instances()) {
-        const auto first = static_cast<uint32_t>(squareCorners_.size());
-        squareCorners_.insert(squareCorners_.end(), 4, i);
-        squareIndices_.insert(squareIndices_.end(),
-                              {first, first + 1, first + 2, first, first + 2, first + 3});
-    }
-    if (squareIndices_.empty()) return;
-    glBindVertexArray(squaresVao_);
-    buffers_.Upload(squareCorners_.data(), squareCorners_.size() * sizeof(MeshInstance));
-    PointAtShapes(0);
-    buffers_.UploadIndices(squareIndices_.data(), squareIndices_.size() * sizeof(uint32_t));
-    // The rectangle faces the eye whichever way the sphere is turned.
+    // near to far would save nothing. The rectangles face the eye whichever way a shape is
+    // turned.
     glDisable(GL_CULL_FACE);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(squareIndices_.size()), GL_UNSIGNED_INT,
-                   nullptr);
-    glEnable(GL_CULL_FACE);
-    ++drawCalls_;
+    glBindVertexArray(squaresVao_);
+    for (int shape = 0; shape < kSquareShapes; ++shape) {
+        const std::vector<Entry>& list = squares_[static_cast<size_t>(shape)];
+        if (list.empty() || !Use(kSquares + shape, view, light)) continue;
+        instances_.Clear();
+        for (const Entry& e : list) {
+            const MeshItem& m = *e.item;
+            instances_.Add(*e.mesh, m.model, m.color, m.emission, m.unlit);
+        }
+        squareCorners_.clear();
+        squareIndices_.clear();
+        for (const MeshInstance& i : instances_.instances()) {
+            const auto first = static_cast<uint32_t>(squareCorners_.size());
+            squareCorners_.insert(squareCorners_.end(), 4, i);
+            squareIndices_.insert(squareIndices_.end(),
+                                  {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+        buffers_.Upload(squareCorners_.data(), squareCorners_.size() * sizeof(MeshInstance));
+        PointAtShapes(0);
+        buffers_.UploadIndices(squareIndices_.data(), squareIndices_.size() * sizeof(uint32_t));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(squareIndices_.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        ++drawCalls_;
+    }
     glBindVertexArray(0);
+    glEnable(GL_CULL_FACE);
 }
 
 void ScenePass::DrawShadows(const std::vector<const ShadowItem*>& items, const ViewParams& view) {

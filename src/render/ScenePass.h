@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ struct ViewParams {
     engine::Vec3 forward{0, 0, 1};
     engine::Vec3 up{0, 1, 0};
     bool orthographic = false;
-    // Small opaque spheres drawn as pixel-shaded squares rather than meshes.
-    bool sphereSquares = false;
+    // Small opaque spheres, boxes, cylinders and cones drawn as pixel-shaded squares rather
+    // than meshes.
+    bool shapeSquares = false;
     // Every shape at its finest mesh, whatever its size on screen.
     bool finestMeshes = false;
     // Pixels per world unit: at distance 1 for a perspective view, everywhere for an orthographic.
@@ -41,8 +43,8 @@ struct ViewParams {
 };
 
 // Draws the 3D part of the scene for one view: opaque shapes, outlines, blob shadows,
-// transparent shapes back to front, particles. Small opaque spheres may be drawn as squares
-// shaded per pixel (see ViewParams::sphereSquares). Shapes are instances of meshes kept on the GPU,
+// transparent shapes back to front, particles. Small opaque primitives may be drawn as squares
+// shaded per pixel (see ViewParams::shapeSquares). Shapes are instances of meshes kept on the GPU,
 // one draw call per mesh; shadows and particles are one batched draw call each.
 class ScenePass {
   public:
@@ -69,7 +71,11 @@ class ScenePass {
     }
 
   private:
-    enum Mode { kLit = 0, kFlat = 1, kBlob = 2, kParticle = 3, kSphere = 4, kModes = 5 };
+    enum Mode { kLit = 0, kFlat = 1, kBlob = 2, kParticle = 3, kSquares = 4 };
+    // The primitives drawn as squares (sphere, box, cylinder, cone), a program each after the
+    // other modes'.
+    static constexpr int kSquareShapes = 4;
+    static constexpr int kPrograms = kSquares + kSquareShapes;
     struct Entry {
         const MeshItem* item;
         const MeshData* mesh;
@@ -79,29 +85,31 @@ class ScenePass {
     struct Program {
         GlProgram program;
         int viewProj = -1, toLight = -1, lightColor = -1, ambient = -1;
-        int eye = -1, forward = -1, up = -1, orthographic = -1;  // spheres only
+        int eye = -1, forward = -1, up = -1, orthographic = -1;  // squares only
     };
-    // Uses the mode's program with the view and light; false when it did not build.
-    bool Use(Mode mode, const ViewParams& view, const LightParams& light);
+    // Uses the program (a mode, or kSquares plus a square shape) with the view and light; false
+    // when it did not build.
+    bool Use(int program, const ViewParams& view, const LightParams& light);
     void Draw(const MeshBatch& batch, Mode mode, const ViewParams& view, const LightParams& light);
     void Draw(const InstanceBatch& batch, Mode mode, const ViewParams& view,
               const LightParams& light);
 
     MeshLibrary& meshes_;
     MeshBuffers gpuMeshes_;
-    // Whether a shape is drawn as a square that finds its sphere per pixel.
-    static bool DrawnAsSquare(const MeshItem& item, int detail, float depth, float size,
-                              const ViewParams& view);
-    void DrawSpheres(const ViewParams& view, const LightParams& light);
+    // The square shape a shape is drawn as, finding itself per pixel; -1 for its mesh.
+    static int SquareShape(const MeshItem& item, int detail, float depth, float size,
+                           const ViewParams& view);
+    void DrawSquares(const ViewParams& view, const LightParams& light);
 
-    Program programs_[kModes];
+    Program programs_[kPrograms];
     std::vector<MeshInstance> squareCorners_;
     std::vector<uint32_t> squareIndices_;
     unsigned vao_ = 0, instancedVao_ = 0, squaresVao_ = 0;
     BufferRing buffers_;
     MeshBatch batch_;
     InstanceBatch instances_;
-    std::vector<Entry> opaque_, transparent_, spheres_;
+    std::vector<Entry> opaque_, transparent_;
+    std::array<std::vector<Entry>, kSquareShapes> squares_;
     std::vector<const ShadowItem*> distinct_;
     std::string error_;
     int drawCalls_ = 0;

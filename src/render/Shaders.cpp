@@ -19,8 +19,8 @@ void main() {
 }
 )";
 
-// The sun and sky on a colour, for a unit normal n; shared by the corner-lit shapes and the
-// pixel-lit spheres so that both shade alike. The sun adds at most 0.6 of the colour, so lit tops
+// The sun and sky on a colour, for a unit normal n; shared by the corner-lit meshes and the
+// pixel-lit squares so that both shade alike. The sun adds at most 0.6 of the colour, so lit tops
 // stay near it; a sky-to-ground tint on the ambient keeps the shaded sides from going flat.
 const char* const kLighting = R"(
 uniform vec3 uToLight;
@@ -34,7 +34,7 @@ vec3 Lit(vec3 c, vec3 n, float emission) {
 )";
 
 // What a shape's record gives its shader (ScenePass points these at MeshInstance): placement
-// columns, colour and shading, per instance for meshes, per corner for sphere rectangles.
+// columns, colour and shading, per instance for meshes, per corner for squares.
 const char* const kShapeAttributes = R"(
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
@@ -80,38 +80,66 @@ void main() {
 }
 )";
 
-// Small spheres: a rectangle facing the eye that holds the sphere's outline, on which each pixel
-// finds where its ray meets the sphere. Two triangles instead of dozens, and rounder: a software
-// rasteriser pays far more per triangle than per pixel. The sphere is the unit one (radius 0.5)
-// through the shape's placement, so eggs and squashed bodies work alike. Every corner carries
-// its shape's placement (corner gl_VertexID % 4), so all of them are one draw call.
+// Small shapes: a rectangle facing the eye that holds the shape's outline, on which each pixel
+// finds where its ray meets the shape. Two triangles instead of a dozen or dozens, and rounder: a
+// software rasteriser pays far more per triangle than per pixel. SHAPE is the unit primitive
+// (0 sphere, 1 box, 2 cylinder, 3 cone) through the shape's placement, so eggs, squashed bodies
+// and stretched boxes work alike. Every corner carries its shape's placement (corner
+// gl_VertexID % 4), so all the shapes of one kind are one draw call.
 //
-// The ray from and along which a pixel looks, taken to the unit sphere's space, changes linearly
+// The ray from and along which a pixel looks, taken to the unit shape's space, changes linearly
 // across the rectangle, so the corners work out everything a pixel needs but the meeting itself:
-// the ray (vFrom, vAlong), the same for the normal (vNormalFrom, vNormalAlong: the inverse
-// transpose) and for clip space (vClipFrom, vClipAlong: z and w).
-const char* const kSphereVertexBody = R"(
+// the ray (vFrom, vAlong) and clip space (vClipFrom, vClipAlong: z and w). A sphere's normal is
+// its point, so it gets the same for the normal (vNormalFrom, vNormalAlong: the inverse
+// transpose); the other shapes take their unit normal back to the world with vToUnit.
+const char* const kSquareVertexBody = R"(
 uniform vec3 uEye;
 uniform vec3 uForward;
 uniform vec3 uUp;
 uniform float uOrthographic;
 out vec3 vFrom;
 out vec3 vAlong;
+#if SHAPE == 0
 out vec3 vNormalFrom;
 out vec3 vNormalAlong;
+#else
+flat out vec3 vToUnit0;
+flat out vec3 vToUnit1;
+flat out vec3 vToUnit2;
+#endif
 out vec2 vClipFrom;
 out vec2 vClipAlong;
 flat out vec4 vColor;
 flat out vec2 vShade;
-void main() {
-    mat3 m = mat3(aModel0.xyz, aModel1.xyz, aModel2.xyz);
-    vec3 centre = aModel3.xyz;
-    // A ball holding the shape: m's largest stretch from above, by a row sum of its Gram matrix
-    // (exact when the columns are at right angles, as for any scale and turn).
+// How far the shape reaches from its centre along the world direction u, and as far the other
+// way, so that the rectangle stays centred: the unit shape's reach along u through m.
+float Reach(mat3 m, vec3 u) {
+    vec3 a = u * m;  // transpose(m) * u
+#if SHAPE == 0
+    return 0.5 * length(a);
+#elif SHAPE == 1
+    return 0.5 * (abs(a.x) + abs(a.y) + abs(a.z));
+#else
+    return 0.5 * (abs(a.y) + length(a.xz));  // a cone fits in its cylinder
+#endif
+}
+// A ball about the centre holding the shape.
+float Radius(mat3 m) {
+#if SHAPE == 0
+    // m's largest stretch from above, by a row sum of its Gram matrix (exact when the columns
+    // are at right angles, as for any scale and turn).
     vec3 g0 = abs(vec3(dot(m[0], m[0]), dot(m[0], m[1]), dot(m[0], m[2])));
     vec3 g1 = abs(vec3(dot(m[1], m[0]), dot(m[1], m[1]), dot(m[1], m[2])));
     vec3 g2 = abs(vec3(dot(m[2], m[0]), dot(m[2], m[1]), dot(m[2], m[2])));
-    float r = 0.5 * sqrt(max(max(g0.x + g0.y + g0.z, g1.x + g1.y + g1.z), g2.x + g2.y + g2.z));
+    return 0.5 * sqrt(max(max(g0.x + g0.y + g0.z, g1.x + g1.y + g1.z), g2.x + g2.y + g2.z));
+#else
+    return 0.5 * (length(m[0]) + length(m[1]) + length(m[2]));  // the farthest corner at most
+#endif
+}
+void main() {
+    mat3 m = mat3(aModel0.xyz, aModel1.xyz, aModel2.xyz);
+    vec3 centre = aModel3.xyz;
+    float r = Radius(m);
     bool orthographic = uOrthographic > 0.5;
     vec3 toCentre = centre - uEye;
     float dist = length(toCentre);
@@ -121,7 +149,7 @@ void main() {
     // The outline's half extents across and up, seen along dir; from nearby, the near half of
     // the shape looks larger by up to dist / (dist - r).
     float grow = orthographic ? 1.0 : dist / max(dist - r, 1e-4 * dist);
-    vec2 extent = 0.5 * grow * vec2(length(right * m), length(up * m));
+    vec2 extent = grow * vec2(Reach(m, right), Reach(m, up));
     int corner = gl_VertexID % 4;
     vec2 side = vec2(corner == 1 || corner == 2 ? 1.0 : -1.0, corner >= 2 ? 1.0 : -1.0);
     vec3 p = centre + right * (side.x * extent.x) + up * (side.y * extent.y);
@@ -130,8 +158,14 @@ void main() {
     mat3 toUnit = inverse(m);
     vFrom = toUnit * (from - centre);
     vAlong = toUnit * along;
+#if SHAPE == 0
     vNormalFrom = vFrom * toUnit;  // transpose(toUnit) * vFrom
     vNormalAlong = vAlong * toUnit;
+#else
+    vToUnit0 = toUnit[0];
+    vToUnit1 = toUnit[1];
+    vToUnit2 = toUnit[2];
+#endif
     vClipFrom = (uViewProj * vec4(from, 1.0)).zw;
     vClipAlong = (uViewProj * vec4(along, 0.0)).zw;
     vColor = aColor;
@@ -140,26 +174,102 @@ void main() {
 }
 )";
 
-const char* const kSphereFragmentBody = R"(
+const char* const kSquareFragmentBody = R"(
 in vec3 vFrom;
 in vec3 vAlong;
+#if SHAPE == 0
 in vec3 vNormalFrom;
 in vec3 vNormalAlong;
+#else
+flat in vec3 vToUnit0;
+flat in vec3 vToUnit1;
+flat in vec3 vToUnit2;
+#endif
 in vec2 vClipFrom;
 in vec2 vClipAlong;
 flat in vec4 vColor;
 flat in vec2 vShade;
 out vec4 fragColor;
+const float kFar = 1e30;
+// Never zero, sign kept: a ray along a face's plane then meets it far away, or never.
+vec3 NonZero(vec3 d) {
+    return mix(vec3(-1e-12), vec3(1e-12), greaterThanEqual(d, vec3(0.0))) + d;
+}
+// The span of the ray inside the slab lo <= y <= hi.
+vec2 Slab(float o, float d, float lo, float hi) {
+    float a = (lo - o) / d, b = (hi - o) / d;
+    return vec2(min(a, b), max(a, b));
+}
+// Where the ray first meets the unit shape (t along it) and the shape's outward normal there,
+// in its own space; false when it misses.
+bool Meet(vec3 o, vec3 d, out float t, out vec3 n) {
+#if SHAPE == 0
+    float a = dot(d, d);
+    float b = dot(o, d);
+    float disc = b * b - a * (dot(o, o) - 0.25);
+    t = (-b - sqrt(max(disc, 0.0))) / a;  // the nearer meeting
+    n = o + t * d;
+    return disc >= 0.0;
+#elif SHAPE == 1
+    // Inside the box from the last of its entries into the three slabs to the first exit.
+    d = NonZero(d);
+    vec3 t0 = (-0.5 - o) / d, t1 = (0.5 - o) / d;
+    vec3 near = min(t0, t1), far = max(t0, t1);
+    t = max(max(near.x, near.y), near.z);
+    n = -sign(d) * step(vec3(t), near);  // the face it entered last
+    return t <= min(min(far.x, far.y), far.z);
+#else
+    d = NonZero(d);
+    vec2 caps = Slab(o.y, d.y, -0.5, 0.5);
+#if SHAPE == 2
+    // The round side, endless along y, and the slab between the caps.
+    float a = dot(d.xz, d.xz), b = dot(o.xz, d.xz), c = dot(o.xz, o.xz) - 0.25;
+    float disc = b * b - a * c;
+    float s = sqrt(max(disc, 0.0));
+    vec2 round = a > 1e-12 ? vec2(-b - s, -b + s) / a : vec2(c <= 0.0 ? -kFar : kFar, kFar);
+    t = max(round.x, caps.x);
+    vec3 p = o + t * d;
+    n = round.x > caps.x ? vec3(p.x, 0.0, p.z) : vec3(0.0, -sign(d.y), 0.0);
+    return disc >= 0.0 && t <= min(round.y, caps.y);
+#else
+    // The apex at y = 0.5 over a base of radius 0.5 at y = -0.5: x^2 + z^2 = ((0.5 - y) / 2)^2
+    // on the side, of which only the part between apex and base counts.
+    float k = 0.5 - o.y;
+    float a = dot(d.xz, d.xz) - 0.25 * d.y * d.y;
+    float b = dot(o.xz, d.xz) + 0.25 * k * d.y;
+    float c = dot(o.xz, o.xz) - 0.25 * k * k;
+    float disc = b * b - a * c;
+    float s = sqrt(max(disc, 0.0));
+    vec2 roots = abs(a) > 1e-12 ? vec2(-b - s, -b + s) / a : vec2(-0.5 * c / b);
+    t = kFar;
+    for (int i = 0; i < 2; ++i) {
+        float y = o.y + roots[i] * d.y;
+        if (disc >= 0.0 && abs(y) <= 0.5) t = min(t, roots[i]);
+    }
+    vec2 q = o.xz + caps.x * d.xz;  // where it crosses the base's plane, if from below
+    bool base = d.y > 0.0 && dot(q, q) <= 0.25 && caps.x < t;
+    if (base) t = caps.x;
+    vec3 p = o + t * d;
+    n = base ? vec3(0.0, -1.0, 0.0) : vec3(p.x, 0.25 * (0.5 - p.y), p.z);
+    return t < kFar;
+#endif
+#endif
+}
 void main() {
-    float a = dot(vAlong, vAlong);
-    float b = dot(vFrom, vAlong);
-    float disc = b * b - a * (dot(vFrom, vFrom) - 0.25);
-    if (disc < 0.0) discard;
-    float t = (-b - sqrt(disc)) / a;  // the nearer meeting
+    float t;
+    vec3 n;
+    if (!Meet(vFrom, vAlong, t, n)) discard;
     vec2 clip = vClipFrom + t * vClipAlong;
     gl_FragDepth = clamp(clip.x / clip.y * 0.5 + 0.5, 0.0, 1.0);
     vec3 c = vColor.rgb;
-    if (vShade.y < 0.5) c = Lit(c, normalize(vNormalFrom + t * vNormalAlong), vShade.x);
+    if (vShade.y < 0.5) {
+#if SHAPE == 0
+        vec3 normal = vNormalFrom + t * vNormalAlong;
+#else
+        vec3 normal = n * mat3(vToUnit0, vToUnit1, vToUnit2);  // transpose(toUnit) * n
+#endif
+        c = Lit(c, normalize(normal), vShade.x);
+    }
     fragColor = vec4(c * vColor.a, vColor.a);
 }
 )";
