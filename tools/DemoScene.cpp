@@ -321,8 +321,8 @@ int Lineup(engine::World& world) {
 
 // Spheres, boxes, cylinders and cones (a row each, and spheres again) placed every way the
 // squares must handle: plain, egg-shaped and turned, squashed, mirrored, sheared by a turned
-// child under a stretched parent, unlit and glowing, near the edges of a perspective view, over
-// a plain background.
+// child under a stretched parent, unlit and glowing, near and across the edges of the view,
+// over a plain background.
 int SquareShapes(engine::World& world) {
     json root = {{"name", "Square shapes"}, {"children", json::array()}};
     auto& c = root["children"];
@@ -377,6 +377,9 @@ int SquareShapes(engine::World& world) {
             }
             c.push_back(ball);
         }
+    // Centres just outside the view, the shapes partly in it.
+    c.push_back(Shape("edge", "sphere", {-8.95, 0.6, -4}, {0.9, 0.9, 0.9}, colours[0]));
+    c.push_back(Shape("edge", "box", {8.95, 0.6, -4}, {0.9, 0.9, 0.9}, colours[1]));
     world.InstantiateJson(root);
     return static_cast<int>(world.ObjectCount());
 }

@@ -20,6 +20,7 @@
 #include "DemoScene.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/camera/Camera.h"
 #include "render/GlWindow.h"
 #include "render/Renderer.h"
 #include "render/Screenshot.h"
@@ -147,14 +148,17 @@ SquareComparison CompareSquares(const std::vector<uint8_t>& meshes,
     return c;
 }
 
-int CompareSquareScene(render::Renderer& renderer, render::GlWindow& window, engine::World& world,
-                       int w, int h, const std::string& screenshot) {
+// The scene drawn as meshes and as squares, from the given camera; false when they part.
+bool CompareFromCamera(render::Renderer& renderer, render::GlWindow& window, engine::World& world,
+                       int w, int h, const std::string& view, bool triangles,
+                       const std::string& screenshot) {
     std::vector<uint8_t> pixels[2];
+    renderer.SetSquaresAsTriangles(triangles);
     for (int squares = 0; squares < 2; ++squares) {
         renderer.SetFinestMeshes(squares == 0);
         world.Frame(1.f / 60.f);
         renderer.Render(world, w, h);
-        if (!renderer.ReadPixels(w, h, pixels[squares])) return 1;
+        if (!renderer.ReadPixels(w, h, pixels[squares])) return false;
         window.Swap();
     }
     if (!screenshot.empty()) render::WritePng(screenshot, w, h, pixels[1]);
@@ -162,9 +166,27 @@ int CompareSquareScene(render::Renderer& renderer, render::GlWindow& window, eng
     const bool ok = c.covered > 0 && c.uncovered * 40 <= c.covered &&
                     c.outliers * 200 <= c.covered && c.meanDifference <= 6;
     std::printf(
-        "squares: %zu pixels covered by the meshes, %zu covered by only one of meshes and squares, "
-        "mean colour difference %.2f, %zu pixels differing by more than 48: %s\n",
-        c.covered, c.uncovered, c.meanDifference, c.outliers, ok ? "match" : "MISMATCH");
+        "squares, %s: %zu pixels covered by the meshes, %zu covered by only one of meshes and "
+        "squares, mean colour difference %.2f, %zu pixels differing by more than 48: %s\n",
+        (view + (triangles ? " as triangles" : "")).c_str(), c.covered, c.uncovered,
+        c.meanDifference, c.outliers, ok ? "match" : "MISMATCH");
+    return ok;
+}
+
+int CompareSquareScene(render::Renderer& renderer, render::GlWindow& window, engine::World& world,
+                       int w, int h, const std::string& screenshot) {
+    bool ok = true;
+    for (const char* view : {"perspective", "orthographic"}) {
+        if (view[0] == 'o')
+            for (engine::Camera* camera : engine::Camera::All(world)) {
+                camera->SetOrthographic(true);
+                camera->SetOrthographicSize(6);
+            }
+        for (bool triangles : {false, true})
+            ok = CompareFromCamera(renderer, window, world, w, h, view, triangles,
+                                   view[0] == 'p' && !triangles ? screenshot : "") &&
+                 ok;
+    }
     return ok && !renderer.CheckErrors() ? 0 : 1;
 }
 

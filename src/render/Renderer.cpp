@@ -151,7 +151,9 @@ void Renderer::Render(engine::World& world, int width, int height) {
         view.up = t.up();
         view.orthographic = camera->orthographic();
         view.shapeSquares = true;
+        view.viewport = engine::Vec2(static_cast<float>(width), static_cast<float>(height));
         view.finestMeshes = finestMeshes_;
+        view.squarePoints = !squaresAsTriangles_;
         view.pixelsPerUnit =
             view.orthographic
                 ? static_cast<float>(height) / (2 * std::max(1e-4f, camera->orthographicSize()))

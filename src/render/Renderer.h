@@ -59,6 +59,9 @@ class Renderer {
     // Every shape at its finest mesh, spheres too (off by default): the picture the cheaper
     // ways of drawing small shapes are checked against.
     void SetFinestMeshes(bool on) { finestMeshes_ = on; }
+    // Square shapes as two triangles each, even where a point would do (off by default): the
+    // way shapes at the edges of the view are drawn, checked on all of them.
+    void SetSquaresAsTriangles(bool on) { squaresAsTriangles_ = on; }
 
   private:
     Renderer();
@@ -73,6 +76,7 @@ class Renderer {
     FrameStats stats_;
     bool errorLogged_ = false;
     bool finestMeshes_ = false;
+    bool squaresAsTriangles_ = false;
 };
 
 }  // namespace render

@@ -56,7 +56,17 @@ ScenePass::ScenePass(MeshLibrary& meshes) : meshes_(meshes) {
         p.forward = p.program.Uniform("uForward");
         p.up = p.program.Uniform("uUp");
         p.orthographic = p.program.Uniform("uOrthographic");
+        p.viewport = p.program.Uniform("uViewport");
+        p.quads = p.program.Uniform("uQuads");
+        p.rayFrom = p.program.Uniform("uRayFrom");
+        p.rayAlong = p.program.Uniform("uRayAlong");
     }
+    float pointSizes[2] = {1, 1};
+    glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, pointSizes);
+    largestPoint_ = pointSizes[1];
+#ifdef GL_PROGRAM_POINT_SIZE
+    glEnable(GL_PROGRAM_POINT_SIZE);  // always on in WebGL
+#endif
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     for (GLuint a : {0, 2, 3}) glEnableVertexAttribArray(a);
@@ -79,6 +89,36 @@ ScenePass::~ScenePass() {
     glDeleteVertexArrays(1, &squaresVao_);
 }
 
+namespace {
+// The ray a pixel looks along, as straight lines in its normalised device coordinates x and y:
+// from[0] + x from[1] + y from[2], and the same for along. From the eye through the far plane's
+// point in a perspective view (along scaled by that point's w, which is positive), from the near
+// plane to the far one in an orthographic view.
+struct PixelRays {
+    Vec3 from[3];
+    Vec3 along[3];
+    static PixelRays Of(const ViewParams& view) {
+        const Mat4 inv = glm::inverse(view.viewProj);
+        PixelRays r;
+        if (view.orthographic) {
+            r.from[0] = Vec3(inv[3] - inv[2]);
+            r.from[1] = Vec3(inv[0]);
+            r.from[2] = Vec3(inv[1]);
+            r.along[0] = Vec3(inv[2]) * 2.f;
+            r.along[1] = r.along[2] = Vec3(0);
+        } else {
+            auto fromEye = [&](const glm::vec4& h) { return Vec3(h) - view.eye * h.w; };
+            r.from[0] = view.eye;
+            r.from[1] = r.from[2] = Vec3(0);
+            r.along[0] = fromEye(inv[2] + inv[3]);
+            r.along[1] = fromEye(inv[0]);
+            r.along[2] = fromEye(inv[1]);
+        }
+        return r;
+    }
+};
+}  // namespace
+
 bool ScenePass::Use(int program, const ViewParams& view, const LightParams& light) {
     const Program& p = programs_[program];
     if (!p.program.valid()) return false;
@@ -92,6 +132,10 @@ bool ScenePass::Use(int program, const ViewParams& view, const LightParams& ligh
         glUniform3fv(p.forward, 1, glm::value_ptr(view.forward));
         glUniform3fv(p.up, 1, glm::value_ptr(view.up));
         glUniform1f(p.orthographic, view.orthographic ? 1.f : 0.f);
+        glUniform2fv(p.viewport, 1, glm::value_ptr(view.viewport));
+        const PixelRays rays = PixelRays::Of(view);
+        glUniform3fv(p.rayFrom, 3, glm::value_ptr(rays.from[0]));
+        glUniform3fv(p.rayAlong, 3, glm::value_ptr(rays.along[0]));
     }
     return true;
 }
@@ -185,7 +229,7 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
         if (!volume.MaySee(mesh, m->model, outlined ? m->outlineWidth : 0)) continue;
         const int square = m->transparent ? -1 : SquareShape(*m, detail, depth, size, view);
         auto& list = m->transparent ? transparent_ : square >= 0 ? squares_[square] : opaque_;
-        list.push_back({m, &mesh, detail, depth});
+        list.push_back({m, &mesh, detail, depth, pixels});
         outlines = outlines || outlined;
     }
 
@@ -270,11 +314,18 @@ int ScenePass::SquareShape(const MeshItem& item, int detail, float depth, float 
     }
 }
 
+bool ScenePass::AsPoint(const Entry& entry, const ViewParams& view) const {
+    const glm::vec4 c = view.viewProj * entry.item->model[3];
+    const float w = 0.999f * c.w;
+    const bool inView = std::abs(c.x) <= w && std::abs(c.y) <= w && std::abs(c.z) <= w;
+    // Far above the square the shader makes, which reaches about 1.5 times the largest
+    // stretch across and up, a little more near the edges of a wide view.
+    return view.squarePoints && inView && 4 * entry.pixels + 4 <= largestPoint_;
+}
+
 void ScenePass::DrawSquares(const ViewParams& view, const LightParams& light) {
     // In the order listed: a shader that writes depth is tested after shading, so sorting
-    // near to far would save nothing. The rectangles face the eye whichever way a shape is
-    // turned.
-    glDisable(GL_CULL_FACE);
+    // near to far would save nothing.
     glBindVertexArray(squaresVao_);
     for (int shape = 0; shape < kSquareShapes; ++shape) {
         const std::vector<Entry>& list = squares_[static_cast<size_t>(shape)];
@@ -284,23 +335,42 @@ void ScenePass::DrawSquares(const ViewParams& view, const LightParams& light) {
             const MeshItem& m = *e.item;
             instances_.Add(*e.mesh, m.model, m.color, m.emission, m.unlit);
         }
+        squarePoints_.clear();
         squareCorners_.clear();
         squareIndices_.clear();
-        for (const MeshInstance& i : instances_.instances()) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            const MeshInstance& instance = instances_.instances()[i];
+            if (AsPoint(list[i], view)) {
+                squarePoints_.push_back(instance);
+                continue;
+            }
             const auto first = static_cast<uint32_t>(squareCorners_.size());
-            squareCorners_.insert(squareCorners_.end(), 4, i);
+            squareCorners_.insert(squareCorners_.end(), 4, instance);
             squareIndices_.insert(squareIndices_.end(),
                                   {first, first + 1, first + 2, first, first + 2, first + 3});
         }
-        buffers_.Upload(squareCorners_.data(), squareCorners_.size() * sizeof(MeshInstance));
-        PointAtShapes(0);
-        buffers_.UploadIndices(squareIndices_.data(), squareIndices_.size() * sizeof(uint32_t));
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(squareIndices_.size()), GL_UNSIGNED_INT,
-                       nullptr);
-        ++drawCalls_;
+        const Program& p = programs_[kSquares + shape];
+        if (!squarePoints_.empty()) {
+            glUniform1f(p.quads, 0.f);
+            buffers_.Upload(squarePoints_.data(), squarePoints_.size() * sizeof(MeshInstance));
+            PointAtShapes(0);
+            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(squarePoints_.size()));
+            ++drawCalls_;
+        }
+        if (!squareCorners_.empty()) {
+            glUniform1f(p.quads, 1.f);
+            buffers_.Upload(squareCorners_.data(), squareCorners_.size() * sizeof(MeshInstance));
+            PointAtShapes(0);
+            buffers_.UploadIndices(squareIndices_.data(), squareIndices_.size() * sizeof(uint32_t));
+            // The square faces the eye whichever way the shape is turned.
+            glDisable(GL_CULL_FACE);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(squareIndices_.size()),
+                           GL_UNSIGNED_INT, nullptr);
+            glEnable(GL_CULL_FACE);
+            ++drawCalls_;
+        }
     }
     glBindVertexArray(0);
-    glEnable(GL_CULL_FACE);
 }
 
 void ScenePass::DrawShadows(const std::vector<const ShadowItem*>& items, const ViewParams& view) {

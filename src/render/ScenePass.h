@@ -36,10 +36,14 @@ struct ViewParams {
     // Small opaque spheres, boxes, cylinders and cones drawn as pixel-shaded squares rather
     // than meshes.
     bool shapeSquares = false;
+    // Those squares as points where they can be, the cheapest primitive.
+    bool squarePoints = true;
     // Every shape at its finest mesh, whatever its size on screen.
     bool finestMeshes = false;
     // Pixels per world unit: at distance 1 for a perspective view, everywhere for an orthographic.
     float pixelsPerUnit = 1000;
+    // The viewport's size in pixels.
+    engine::Vec2 viewport{1, 1};
 };
 
 // Draws the 3D part of the scene for one view: opaque shapes, outlines, blob shadows,
@@ -81,11 +85,14 @@ class ScenePass {
         const MeshData* mesh;
         int detail;
         float depth;
+        float pixels;  // its largest stretch on the screen
     };
     struct Program {
         GlProgram program;
         int viewProj = -1, toLight = -1, lightColor = -1, ambient = -1;
-        int eye = -1, forward = -1, up = -1, orthographic = -1;  // squares only
+        // Squares only.
+        int eye = -1, forward = -1, up = -1, orthographic = -1;
+        int viewport = -1, quads = -1, rayFrom = -1, rayAlong = -1;
     };
     // Uses the program (a mode, or kSquares plus a square shape) with the view and light; false
     // when it did not build.
@@ -100,10 +107,14 @@ class ScenePass {
     static int SquareShape(const MeshItem& item, int detail, float depth, float size,
                            const ViewParams& view);
     void DrawSquares(const ViewParams& view, const LightParams& light);
+    // Whether a square shape can be a point: its centre in view (a point is dropped whole
+    // otherwise) and its square within the largest point.
+    bool AsPoint(const Entry& entry, const ViewParams& view) const;
 
     Program programs_[kPrograms];
-    std::vector<MeshInstance> squareCorners_;
+    std::vector<MeshInstance> squarePoints_, squareCorners_;
     std::vector<uint32_t> squareIndices_;
+    float largestPoint_ = 1;
     unsigned vao_ = 0, instancedVao_ = 0, squaresVao_ = 0;
     BufferRing buffers_;
     MeshBatch batch_;

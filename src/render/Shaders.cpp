@@ -80,39 +80,41 @@ void main() {
 }
 )";
 
-// Small shapes: a rectangle facing the eye that holds the shape's outline, on which each pixel
-// finds where its ray meets the shape. Two triangles instead of a dozen or dozens, and rounder: a
-// software rasteriser pays far more per triangle than per pixel. SHAPE is the unit primitive
-// (0 sphere, 1 box, 2 cylinder, 3 cone) through the shape's placement, so eggs, squashed bodies
-// and stretched boxes work alike. Every corner carries its shape's placement (corner
-// gl_VertexID % 4), so all the shapes of one kind are one draw call.
+// Small shapes: a square on the screen that holds the shape's outline, on which each pixel finds
+// where its ray meets the shape. One point (or, where a point would be lost, two triangles)
+// instead of a dozen or dozens of triangles, and rounder: a software rasteriser pays far more per
+// primitive than per pixel. SHAPE is the unit primitive (0 sphere, 1 box, 2 cylinder, 3 cone)
+// through the shape's placement, so eggs, squashed bodies and stretched boxes work alike.
 //
-// The ray from and along which a pixel looks, taken to the unit shape's space, changes linearly
-// across the rectangle, so the corners work out everything a pixel needs but the meeting itself:
-// the ray (vFrom, vAlong) and clip space (vClipFrom, vClipAlong: z and w). A sphere's normal is
-// its point, so it gets the same for the normal (vNormalFrom, vNormalAlong: the inverse
-// transpose); the other shapes take their unit normal back to the world with vToUnit.
+// A point is one corner and costs least, but is dropped whole when its centre leaves the view;
+// shapes there come as four corners (gl_VertexID % 4) of the same square (uQuads). Every corner
+// carries its shape's placement, so all the shapes of one kind are one draw call each way.
 const char* const kSquareVertexBody = R"(
 uniform vec3 uEye;
 uniform vec3 uForward;
 uniform vec3 uUp;
 uniform float uOrthographic;
-out vec3 vFrom;
-out vec3 vAlong;
-#if SHAPE == 0
-out vec3 vNormalFrom;
-out vec3 vNormalAlong;
-#else
+uniform vec2 uViewport;  // in pixels
+uniform float uQuads;
+uniform vec3 uRayFrom[3];
+uniform vec3 uRayAlong[3];
+flat out vec3 vFrom0;
+flat out vec3 vFromX;
+flat out vec3 vFromY;
+flat out vec3 vAlong0;
+flat out vec3 vAlongX;
+flat out vec3 vAlongY;
+flat out vec4 vClip0;
+flat out vec4 vClipX;
+flat out vec4 vClipY;
 flat out vec3 vToUnit0;
 flat out vec3 vToUnit1;
 flat out vec3 vToUnit2;
-#endif
-out vec2 vClipFrom;
-out vec2 vClipAlong;
 flat out vec4 vColor;
 flat out vec2 vShade;
+out vec2 vCorner;
 // How far the shape reaches from its centre along the world direction u, and as far the other
-// way, so that the rectangle stays centred: the unit shape's reach along u through m.
+// way, so that the square stays centred: the unit shape's reach along u through m.
 float Reach(mat3 m, vec3 u) {
     vec3 a = u * m;  // transpose(m) * u
 #if SHAPE == 0
@@ -149,46 +151,71 @@ void main() {
     // The outline's half extents across and up, seen along dir; from nearby, the near half of
     // the shape looks larger by up to dist / (dist - r).
     float grow = orthographic ? 1.0 : dist / max(dist - r, 1e-4 * dist);
-    vec2 extent = grow * vec2(Reach(m, right), Reach(m, up));
-    int corner = gl_VertexID % 4;
-    vec2 side = vec2(corner == 1 || corner == 2 ? 1.0 : -1.0, corner >= 2 ? 1.0 : -1.0);
-    vec3 p = centre + right * (side.x * extent.x) + up * (side.y * extent.y);
-    vec3 from = orthographic ? p : uEye;
-    vec3 along = orthographic ? uForward : p - uEye;
+    vec3 across = right * (grow * Reach(m, right)), above = up * (grow * Reach(m, up));
+    // That rectangle through the centre, on the screen: the square about the centre holding
+    // its four corners, in pixels, with one to spare for rounding.
+    vec4 c = uViewProj * vec4(centre, 1.0);
+    vec2 mid = c.xy / c.w, extent = vec2(0.0);
+    for (int i = 0; i < 4; ++i) {
+        vec3 corner = centre + (i == 1 || i == 2 ? across : -across) + (i >= 2 ? above : -above);
+        vec4 q = uViewProj * vec4(corner, 1.0);
+        extent = max(extent, abs(q.xy / q.w - mid));
+    }
+    float size = max(extent.x * uViewport.x, extent.y * uViewport.y) + 1.0;
+    gl_PointSize = size;
+    vec2 s = size / uViewport;  // the square's half size in device coordinates
+    int k = gl_VertexID % 4;
+    vec2 side = uQuads > 0.5
+                    ? vec2(k == 1 || k == 2 ? 1.0 : -1.0, k >= 2 ? 1.0 : -1.0)
+                    : vec2(0.0);
+    gl_Position = vec4(c.xy + side * s * c.w, c.zw);
+    vCorner = vec2(0.5 + 0.5 * side.x, 0.5 - 0.5 * side.y);
+    // The pixel's ray, and its clip z and w, as straight lines across the square in the point's
+    // own coordinates (0 to 1 rightwards and downwards): at its top left, then per unit of each.
+    vec2 topLeft = mid + vec2(-s.x, s.y);
+    vec3 from0 = uRayFrom[0] + topLeft.x * uRayFrom[1] + topLeft.y * uRayFrom[2];
+    vec3 fromX = 2.0 * s.x * uRayFrom[1], fromY = -2.0 * s.y * uRayFrom[2];
+    vec3 along0 = uRayAlong[0] + topLeft.x * uRayAlong[1] + topLeft.y * uRayAlong[2];
+    vec3 alongX = 2.0 * s.x * uRayAlong[1], alongY = -2.0 * s.y * uRayAlong[2];
     mat3 toUnit = inverse(m);
-    vFrom = toUnit * (from - centre);
-    vAlong = toUnit * along;
-#if SHAPE == 0
-    vNormalFrom = vFrom * toUnit;  // transpose(toUnit) * vFrom
-    vNormalAlong = vAlong * toUnit;
-#else
+    vFrom0 = toUnit * (from0 - centre);
+    vFromX = toUnit * fromX;
+    vFromY = toUnit * fromY;
+    vAlong0 = toUnit * along0;
+    vAlongX = toUnit * alongX;
+    vAlongY = toUnit * alongY;
+    vClip0 = vec4((uViewProj * vec4(from0, 1.0)).zw, (uViewProj * vec4(along0, 0.0)).zw);
+    vClipX = vec4((uViewProj * vec4(fromX, 0.0)).zw, (uViewProj * vec4(alongX, 0.0)).zw);
+    vClipY = vec4((uViewProj * vec4(fromY, 0.0)).zw, (uViewProj * vec4(alongY, 0.0)).zw);
     vToUnit0 = toUnit[0];
     vToUnit1 = toUnit[1];
     vToUnit2 = toUnit[2];
-#endif
-    vClipFrom = (uViewProj * vec4(from, 1.0)).zw;
-    vClipAlong = (uViewProj * vec4(along, 0.0)).zw;
     vColor = aColor;
     vShade = aParams.xy;
-    gl_Position = uViewProj * vec4(p, 1.0);
 }
 )";
 
+// A pixel finds its ray in the unit shape's space from where it lies in the square (gl_PointCoord,
+// or vCorner for the two triangles); the view gives the ray in the world (uRayFrom and uRayAlong:
+// at the screen's centre, then per unit of x and of y in device coordinates). A normal goes back
+// to the world through the inverse's transpose.
 const char* const kSquareFragmentBody = R"(
-in vec3 vFrom;
-in vec3 vAlong;
-#if SHAPE == 0
-in vec3 vNormalFrom;
-in vec3 vNormalAlong;
-#else
+uniform float uQuads;
+flat in vec3 vFrom0;
+flat in vec3 vFromX;
+flat in vec3 vFromY;
+flat in vec3 vAlong0;
+flat in vec3 vAlongX;
+flat in vec3 vAlongY;
+flat in vec4 vClip0;
+flat in vec4 vClipX;
+flat in vec4 vClipY;
 flat in vec3 vToUnit0;
 flat in vec3 vToUnit1;
 flat in vec3 vToUnit2;
-#endif
-in vec2 vClipFrom;
-in vec2 vClipAlong;
 flat in vec4 vColor;
 flat in vec2 vShade;
+in vec2 vCorner;
 out vec4 fragColor;
 const float kFar = 1e30;
 // Never zero, sign kept: a ray along a face's plane then meets it far away, or never.
@@ -256,20 +283,18 @@ bool Meet(vec3 o, vec3 d, out float t, out vec3 n) {
 #endif
 }
 void main() {
+    vec2 at = uQuads > 0.5 ? vCorner : gl_PointCoord;
     float t;
     vec3 n;
-    if (!Meet(vFrom, vAlong, t, n)) discard;
-    vec2 clip = vClipFrom + t * vClipAlong;
-    gl_FragDepth = clamp(clip.x / clip.y * 0.5 + 0.5, 0.0, 1.0);
+    if (!Meet(vFrom0 + at.x * vFromX + at.y * vFromY, vAlong0 + at.x * vAlongX + at.y * vAlongY,
+              t, n))
+        discard;
+    vec4 clip = vClip0 + at.x * vClipX + at.y * vClipY;  // z and w from, then along
+    vec2 zw = clip.xy + t * clip.zw;
+    gl_FragDepth = clamp(zw.x / zw.y * 0.5 + 0.5, 0.0, 1.0);
+    mat3 toUnit = mat3(vToUnit0, vToUnit1, vToUnit2);
     vec3 c = vColor.rgb;
-    if (vShade.y < 0.5) {
-#if SHAPE == 0
-        vec3 normal = vNormalFrom + t * vNormalAlong;
-#else
-        vec3 normal = n * mat3(vToUnit0, vToUnit1, vToUnit2);  // transpose(toUnit) * n
-#endif
-        c = Lit(c, normalize(normal), vShade.x);
-    }
+    if (vShade.y < 0.5) c = Lit(c, normalize(n * toUnit), vShade.x);  // transpose(toUnit) * n
     fragColor = vec4(c * vColor.a, vColor.a);
 }
 )";

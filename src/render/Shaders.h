@@ -10,8 +10,8 @@ extern const char* const kShapeAttributes;
 extern const char* const kMeshVertexBody;
 extern const char* const kInstancedVertexBody;
 extern const char* const kMeshFragmentBody;
-// Small opaque spheres, boxes, cylinders and cones, shaded per pixel on a square that faces the
-// eye (mode 4, once per SHAPE).
+// Small opaque spheres, boxes, cylinders and cones, shaded per pixel on a square on the screen
+// (mode 4, once per SHAPE): a point, or two triangles at the edges of the view.
 extern const char* const kSquareVertexBody;
 extern const char* const kSquareFragmentBody;
 // Interface triangles: sprites from the atlas or signed-distance text.
