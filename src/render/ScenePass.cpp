@@ -297,9 +297,12 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
 
 int ScenePass::SquareShape(const MeshItem& item, int detail, float depth, float size,
                            const ViewParams& view) {
-    // Large shapes keep their mesh: they need few triangles for their size. So do those the eye
-    // is close to, which a square facing it would not hold.
-    if (!view.shapeSquares || detail == 0 || (!view.orthographic && depth <= 2 * size)) return -1;
+    // Shapes the eye is close to keep their mesh: a square facing it would not hold them.
+    if (!view.shapeSquares || view.finestMeshes || (!view.orthographic && depth <= 2 * size))
+        return -1;
+    // So do large boxes, cylinders and cones: they need few triangles for their size, while a
+    // large sphere's mesh needs hundreds.
+    if (detail == 0 && item.mesh != engine::PrimitiveMesh::Sphere) return -1;
     switch (item.mesh) {
         case engine::PrimitiveMesh::Sphere:
             return 0;
