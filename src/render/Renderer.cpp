@@ -94,6 +94,15 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
 }
 
 void Renderer::Render(engine::World& world, int width, int height) {
+    Collect(world);
+    Draw(world, width, height);
+}
+
+void Renderer::Collect(engine::World& world) {
+    collector_.Collect(world, list_);
+}
+
+void Renderer::Draw(engine::World& world, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
     stats_ = FrameStats{};
@@ -104,7 +113,6 @@ void Renderer::Render(engine::World& world, int width, int height) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
-    collector_.Collect(world, list_);
     stats_.shapes = static_cast<int>(list_.meshes.size());
     std::vector<engine::Camera*> cameras;
     for (engine::Camera* c : engine::Camera::All(world))

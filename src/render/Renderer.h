@@ -44,8 +44,13 @@ class Renderer {
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws one frame into the current framebuffer of width x height pixels.
+    // Draws one frame into the current framebuffer of width x height pixels: Collect, then Draw.
     void Render(engine::World& world, int width, int height);
+    // The walk over the scene, without GL: it may run on another thread while nothing else
+    // touches the world or the renderer (the previous frame's swap, say).
+    void Collect(engine::World& world);
+    // Draws the frame Collect found, with the world as it was then.
+    void Draw(engine::World& world, int width, int height);
     // The simulated advert over everything, after Render in the same frame.
     void DrawAdvert(const AdvertOverlay& advert, int width, int height);
     // The frame drawn so far, RGBA with the top row first, alpha opaque.
