@@ -15,6 +15,7 @@
 
 #include "app/AdvertCover.h"
 #include "app/DataFolderGuard.h"
+#include "app/FrameWorker.h"
 #include "app/HostGuard.h"
 #include "app/LayoutCheck.h"
 #include "app/ScriptDriver.h"
@@ -77,6 +78,7 @@ class WindowHost {
     bool closing_ = false;
     std::optional<bool> awake_;  // unset: the game's wish is applied on the first frame
     AdvertCover advert_;
+    FrameWorker worker_;
 };
 
 bool WindowHost::FullScreen() const {
@@ -267,6 +269,11 @@ int WindowHost::Run() {
         return static_cast<double>(to - from) * 1000.0 / ticks;
     };
     engine::World* world = &session_.world();
+    // A frame drawn and not yet shown. The next frame's update and scene walk run on the worker
+    // while the main thread waits on that frame's swap: the driver reads only its own buffers
+    // then, so the world and the renderer's walk are the worker's alone.
+    bool unswapped = false;
+    Uint64 previous = 0;
     for (int frame = 1; !session_.quit(); ++frame) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(e);
@@ -276,11 +283,26 @@ int WindowHost::Run() {
         float dt = static_cast<float>(static_cast<double>(now - last) / ticks);
         last = now;
         dt = screenshot ? kScreenshotFrame : std::clamp(dt, 0.f, kLongestFrame);
-        session_.Frame(dt);
-        Uint64 updated = SDL_GetPerformanceCounter();
+        Uint64 updateStart = 0, updated = 0, swapped = now;
+        auto update = [&] {
+            updateStart = SDL_GetPerformanceCounter();
+            session_.Frame(dt);
+            if (world == &session_.world()) renderer_.Collect(*world);
+            updated = SDL_GetPerformanceCounter();
+        };
+        if (unswapped) {
+            worker_.Start(update);
+            window_.Swap();
+            swapped = SDL_GetPerformanceCounter();
+            worker_.Wait();
+            unswapped = false;
+        } else {
+            update();
+        }
         if (world != &session_.world()) {  // started over: a new run with a new world
             world = &session_.world();
             SyncScreenSize();
+            renderer_.Collect(*world);
         }
 
         bool neverSleep = engine::Screen::Of(*world).neverSleep();
@@ -296,7 +318,8 @@ int WindowHost::Run() {
             SDL_Delay(16);  // nothing to show, and no swap to wait on
             continue;
         }
-        renderer_.Render(session_.world(), drawWidth_, drawHeight_);
+        Uint64 drawStart = SDL_GetPerformanceCounter();
+        renderer_.Draw(*world, drawWidth_, drawHeight_);
         if (advert_.Draw(session_.world(), renderer_, drawWidth_, drawHeight_))
             mouseDown_ = fingerDown_ = false;
         Uint64 drawn = SDL_GetPerformanceCounter();
@@ -304,15 +327,16 @@ int WindowHost::Run() {
             status = Screenshot() && (!options_.checkLayout || LayoutSound()) ? 0 : 1;
             break;
         }
-        window_.Swap();
-        Uint64 swapped = SDL_GetPerformanceCounter();
-        // The first frames fill caches; the figure at the end covers the last minute or two.
-        if (frame > 5) {
-            frameMs.push_back(since(now, swapped));
-            updateMs.push_back(since(now, updated));
-            drawMs.push_back(since(updated, drawn));
-            swapMs.push_back(since(drawn, swapped));
+        unswapped = true;
+        // The first frames fill caches; the figure at the end covers the last minute or two. A
+        // frame is the time from one to the next; its update ran beside the last one's swap.
+        if (frame > 5 && previous != 0) {
+            frameMs.push_back(since(previous, now));
+            updateMs.push_back(since(updateStart, updated));
+            drawMs.push_back(since(drawStart, drawn));
+            swapMs.push_back(since(now, swapped));
         }
+        previous = now;
         if (frameMs.size() > 8000)
             for (auto* v : {&frameMs, &updateMs, &drawMs, &swapMs})
                 v->erase(v->begin(), v->begin() + 4000);
