@@ -287,7 +287,7 @@ int WindowHost::Run() {
         auto update = [&] {
             updateStart = SDL_GetPerformanceCounter();
             session_.Frame(dt);
-            if (world == &session_.world()) renderer_.Collect(*world);
+            if (world == &session_.world()) renderer_.Collect(*world, drawWidth_, drawHeight_);
             updated = SDL_GetPerformanceCounter();
         };
         if (unswapped) {
@@ -302,7 +302,7 @@ int WindowHost::Run() {
         if (world != &session_.world()) {  // started over: a new run with a new world
             world = &session_.world();
             SyncScreenSize();
-            renderer_.Collect(*world);
+            renderer_.Collect(*world, drawWidth_, drawHeight_);
         }
 
         bool neverSleep = engine::Screen::Of(*world).neverSleep();
@@ -319,7 +319,7 @@ int WindowHost::Run() {
             continue;
         }
         Uint64 drawStart = SDL_GetPerformanceCounter();
-        renderer_.Draw(*world, drawWidth_, drawHeight_);
+        renderer_.Draw(*world);
         if (advert_.Draw(session_.world(), renderer_, drawWidth_, drawHeight_))
             mouseDown_ = fingerDown_ = false;
         Uint64 drawn = SDL_GetPerformanceCounter();

@@ -94,33 +94,95 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
 }
 
 void Renderer::Render(engine::World& world, int width, int height) {
-    Collect(world);
-    Draw(world, width, height);
+    Collect(world, width, height);
+    Draw(world);
 }
 
-void Renderer::Collect(engine::World& world) {
+void Renderer::Collect(engine::World& world, int width, int height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
     collector_.Collect(world, list_);
-}
-
-void Renderer::Draw(engine::World& world, int width, int height) {
-    width = std::max(1, width);
-    height = std::max(1, height);
-    stats_ = FrameStats{};
-    scene_->BeginFrame();
-    ui_->BeginFrame();
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-
-    stats_.shapes = static_cast<int>(list_.meshes.size());
+    ui_->BeginRecording();
+    passes_.clear();
     std::vector<engine::Camera*> cameras;
     for (engine::Camera* c : engine::Camera::All(world))
         if (c && c->isActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(
         cameras.begin(), cameras.end(),
         [](const engine::Camera* a, const engine::Camera* b) { return a->depth() < b->depth(); });
-    if (cameras.empty()) {
+    for (engine::Camera* camera : cameras) {
+        CameraPass& pass = passes_.emplace_back();
+        pass.camera = camera;
+        pass.view = ViewOf(*camera);
+        pass.interfaceFrom = ui_->Mark();
+        RecordFlats(world, pass);
+        pass.interfaceTo = ui_->Mark();
+    }
+    overlayFrom_ = ui_->Mark();
+    ui_->DrawOverlay(world, width_, height_);
+    overlayTo_ = ui_->Mark();
+    ui_->EndFrame();
+}
+
+ViewParams Renderer::ViewOf(const engine::Camera& camera) const {
+    const engine::Transform& t = camera.transform();
+    ViewParams view;
+    view.viewProj = camera.projectionMatrix() * camera.viewMatrix();
+    view.eye = t.position();
+    view.forward = t.forward();
+    view.up = t.up();
+    view.orthographic = camera.orthographic();
+    view.shapeSquares = true;
+    view.viewport = engine::Vec2(static_cast<float>(width_), static_cast<float>(height_));
+    view.finestMeshes = finestMeshes_;
+    view.squarePoints = !squaresAsTriangles_;
+    view.pixelsPerUnit =
+        view.orthographic
+            ? static_cast<float>(height_) / (2 * std::max(1e-4f, camera.orthographicSize()))
+            : static_cast<float>(height_) /
+                  (2 * std::tan(glm::radians(camera.fieldOfView()) * 0.5f));
+    return view;
+}
+
+void Renderer::RecordFlats(engine::World& world, const CameraPass& pass) {
+    // World-space canvases and loose graphics, farthest first.
+    using Flat = FlatOrder;
+    std::vector<Flat>& flats = flats_;
+    flats.clear();
+    const engine::Camera& camera = *pass.camera;
+    const Vec3 eye = pass.view.eye, forward = pass.view.forward;
+    for (const auto& c : list_.worldCanvases) {
+        if (!camera.SeesLayer(c.layer)) continue;
+        Vec3 p = c.canvas->transform().position();
+        flats.push_back({glm::dot(p - eye, forward), &c, nullptr});
+    }
+    for (const auto& g : list_.flatGraphics) {
+        if (!camera.SeesLayer(g.layer)) continue;
+        flats.push_back({glm::dot(Vec3(g.toWorld[3]) - eye, forward), nullptr, &g});
+    }
+    std::stable_sort(flats.begin(), flats.end(),
+                     [](const Flat& a, const Flat& b) { return a.depth > b.depth; });
+    for (const Flat& f : flats) {
+        if (f.depth <= 0) continue;  // behind the camera
+        if (f.canvas)
+            ui_->DrawWorldCanvas(world, *f.canvas, camera, pass.view.viewProj);
+        else
+            ui_->DrawFlatGraphic(world, *f.graphic, pass.view.viewProj);
+    }
+    ui_->Flush();
+}
+
+void Renderer::Draw(engine::World& world) {
+    stats_ = FrameStats{};
+    scene_->BeginFrame();
+    ui_->BeginDrawing();
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+
+    stats_.shapes = static_cast<int>(list_.meshes.size());
+    if (passes_.empty()) {
         glClearColor(0.12f, 0.14f, 0.18f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -128,13 +190,9 @@ void Renderer::Draw(engine::World& world, int width, int height) {
     std::vector<const MeshItem*> meshes;
     std::vector<const ShadowItem*> shadows;
     std::vector<const ParticleItem*> particles;
-    struct Flat {
-        float depth;
-        const WorldCanvasItem* canvas;
-        const FlatGraphicItem* graphic;
-    };
-    std::vector<Flat> flats;
-    for (engine::Camera* camera : cameras) {
+    for (const CameraPass& pass : passes_) {
+        const engine::Camera* camera = pass.camera;
+        const ViewParams& view = pass.view;
         ++stats_.cameras;
         switch (camera->clearFlags()) {
             case engine::Camera::ClearFlags::SolidColor: {
@@ -149,25 +207,6 @@ void Renderer::Draw(engine::World& world, int width, int height) {
             case engine::Camera::ClearFlags::Nothing:
                 break;
         }
-        const Mat4 viewProj = camera->projectionMatrix() * camera->viewMatrix();
-        const engine::Transform& t = camera->transform();
-        const Vec3 eye = t.position(), forward = t.forward();
-        ViewParams view;
-        view.viewProj = viewProj;
-        view.eye = eye;
-        view.forward = forward;
-        view.up = t.up();
-        view.orthographic = camera->orthographic();
-        view.shapeSquares = true;
-        view.viewport = engine::Vec2(static_cast<float>(width), static_cast<float>(height));
-        view.finestMeshes = finestMeshes_;
-        view.squarePoints = !squaresAsTriangles_;
-        view.pixelsPerUnit =
-            view.orthographic
-                ? static_cast<float>(height) / (2 * std::max(1e-4f, camera->orthographicSize()))
-                : static_cast<float>(height) /
-                      (2 * std::tan(glm::radians(camera->fieldOfView()) * 0.5f));
-
         meshes.clear();
         for (const auto& m : list_.meshes)
             if (camera->SeesLayer(m.layer) && !m.transparent) meshes.push_back(&m);
@@ -183,31 +222,11 @@ void Renderer::Draw(engine::World& world, int width, int height) {
         particles.clear();
         for (const auto& p : list_.particles)
             if (camera->SeesLayer(p.layer)) particles.push_back(&p);
+        const engine::Transform& t = camera->transform();
         scene_->DrawParticles(particles, view, t.right(), t.up());
-
-        flats.clear();
-        for (const auto& c : list_.worldCanvases) {
-            if (!camera->SeesLayer(c.layer)) continue;
-            Vec3 p = c.canvas->transform().position();
-            flats.push_back({glm::dot(p - eye, forward), &c, nullptr});
-        }
-        for (const auto& g : list_.flatGraphics) {
-            if (!camera->SeesLayer(g.layer)) continue;
-            flats.push_back({glm::dot(Vec3(g.toWorld[3]) - eye, forward), nullptr, &g});
-        }
-        std::stable_sort(flats.begin(), flats.end(),
-                         [](const Flat& a, const Flat& b) { return a.depth > b.depth; });
-        for (const Flat& f : flats) {
-            if (f.depth <= 0) continue;  // behind the camera
-            if (f.canvas)
-                ui_->DrawWorldCanvas(world, *f.canvas, *camera, viewProj);
-            else
-                ui_->DrawFlatGraphic(world, *f.graphic, viewProj);
-        }
-        ui_->Flush();
+        ui_->Replay(pass.interfaceFrom, pass.interfaceTo);
     }
-    ui_->DrawOverlay(world, width, height);
-    ui_->EndFrame();
+    ui_->Replay(overlayFrom_, overlayTo_);
     stats_.drawCalls = scene_->drawCalls() + ui_->drawCalls();
 #ifndef NDEBUG
     CheckErrors();

@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "render/ScenePass.h"
 #include "render/UiPass.h"
 
 namespace engine {
+class Camera;
 class World;
-}
+}  // namespace engine
 
 namespace render {
 
 class FontAtlas;
 class MeshLibrary;
-class ScenePass;
 class SpriteAtlas;
 
 struct RendererOptions {
@@ -46,11 +47,12 @@ class Renderer {
 
     // Draws one frame into the current framebuffer of width x height pixels: Collect, then Draw.
     void Render(engine::World& world, int width, int height);
-    // The walk over the scene, without GL: it may run on another thread while nothing else
-    // touches the world or the renderer (the previous frame's swap, say).
-    void Collect(engine::World& world);
+    // Everything but the GL calls: the walk over the scene and the interface's triangles. It may
+    // run on another thread while nothing else touches the world or the renderer (the previous
+    // frame's swap, say).
+    void Collect(engine::World& world, int width, int height);
     // Draws the frame Collect found, with the world as it was then.
-    void Draw(engine::World& world, int width, int height);
+    void Draw(engine::World& world);
     // The simulated advert over everything, after Render in the same frame.
     void DrawAdvert(const AdvertOverlay& advert, int width, int height);
     // The frame drawn so far, RGBA with the top row first, alpha opaque.
@@ -70,6 +72,14 @@ class Renderer {
 
   private:
     Renderer();
+    // One camera's part of the frame, found by Collect.
+    struct CameraPass {
+        const engine::Camera* camera = nullptr;
+        ViewParams view;
+        size_t interfaceFrom = 0, interfaceTo = 0;  // its world-space interface, recorded
+    };
+    ViewParams ViewOf(const engine::Camera& camera) const;
+    void RecordFlats(engine::World& world, const CameraPass& pass);
 
     std::unique_ptr<SpriteAtlas> sprites_;
     std::unique_ptr<FontAtlas> font_;
@@ -78,6 +88,15 @@ class Renderer {
     std::unique_ptr<UiPass> ui_;
     SceneCollector collector_;
     SceneDrawList list_;
+    std::vector<CameraPass> passes_;
+    size_t overlayFrom_ = 0, overlayTo_ = 0;
+    int width_ = 1, height_ = 1;
+    struct FlatOrder {
+        float depth;
+        const WorldCanvasItem* canvas;
+        const FlatGraphicItem* graphic;
+    };
+    std::vector<FlatOrder> flats_;
     FrameStats stats_;
     bool errorLogged_ = false;
     bool finestMeshes_ = false;

@@ -113,13 +113,52 @@ void UiPass::SetClip(bool on, const engine::UiRect& clip) {
     clip_ = clip;
 }
 
+void UiPass::BeginRecording() {
+    vertices_.clear();
+    runStart_ = 0;
+    commands_.clear();
+    modelItems_.clear();
+}
+
 void UiPass::Flush() {
-    if (vertices_.empty() || !program_.valid()) {
-        vertices_.clear();
-        return;
+    if (vertices_.size() == runStart_) return;
+    Command c;
+    c.mvp = mvp_;
+    c.depthTest = depthTest_;
+    c.clipOn = clipOn_;
+    c.clip = clip_;
+    c.first = runStart_;
+    c.count = vertices_.size() - runStart_;
+    commands_.push_back(c);
+    runStart_ = vertices_.size();
+}
+
+void UiPass::Replay(size_t from, size_t to) {
+    to = std::min(to, commands_.size());
+    if (from >= to || !program_.valid()) return;
+    // One upload for all the runs between the marks.
+    size_t lo = vertices_.size(), hi = 0;
+    for (size_t i = from; i < to; ++i)
+        if (commands_[i].kind == Command::Kind::Triangles) {
+            lo = std::min(lo, commands_[i].first);
+            hi = std::max(hi, commands_[i].first + commands_[i].count);
+        }
+    unsigned buffer = 0;
+    if (lo < hi) buffer = buffers_.Upload(&vertices_[lo], (hi - lo) * sizeof(UiVertex));
+    for (size_t i = from; i < to; ++i) {
+        const Command& c = commands_[i];
+        if (c.kind == Command::Kind::Model) {
+            DrawModelCommand(c);
+            continue;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        DrawTriangles(c, lo);
     }
+}
+
+void UiPass::DrawTriangles(const Command& c, size_t base) {
     program_.Use();
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp_));
+    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(c.mvp));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -127,23 +166,22 @@ void UiPass::Flush() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    if (depthTest_) {
+    if (c.depthTest) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     } else {
         glDisable(GL_DEPTH_TEST);
     }
     glDepthMask(GL_FALSE);
-    if (clipOn_) {
+    if (c.clipOn) {
         glEnable(GL_SCISSOR_TEST);
-        int x0 = static_cast<int>(std::floor(clip_.x));
-        int y0 = static_cast<int>(std::floor(clip_.y));
-        int x1 = static_cast<int>(std::ceil(clip_.x + clip_.width));
-        int y1 = static_cast<int>(std::ceil(clip_.y + clip_.height));
+        int x0 = static_cast<int>(std::floor(c.clip.x));
+        int y0 = static_cast<int>(std::floor(c.clip.y));
+        int x1 = static_cast<int>(std::ceil(c.clip.x + c.clip.width));
+        int y1 = static_cast<int>(std::ceil(c.clip.y + c.clip.height));
         glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     }
     glBindVertexArray(vao_);
-    buffers_.Upload(vertices_.data(), vertices_.size() * sizeof(UiVertex));
     const auto stride = static_cast<GLsizei>(sizeof(UiVertex));
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, x)));
@@ -153,14 +191,20 @@ void UiPass::Flush() {
                           reinterpret_cast<const void*>(offsetof(UiVertex, r)));
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, mode)));
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(c.first - base), static_cast<GLsizei>(c.count));
     ++drawCalls_;
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    vertices_.clear();
+}
+
+void UiPass::DrawModelCommand(const Command& c) {
+    modelPointers_.clear();
+    for (size_t i = c.first; i < c.first + c.count; ++i) modelPointers_.push_back(&modelItems_[i]);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    scene_.DrawMeshes(*world_, modelPointers_, c.view, c.light);
 }
 
 UiPass::Context UiPass::RootContext(const engine::GameObject& root, const Mat4& parentWorld) {
@@ -316,13 +360,13 @@ void UiPass::AddText(const engine::Text& text, const engine::UiRect& rect, const
 
 bool UiPass::DrawModel(engine::GameObject& object, const Mat4& hostWorld,
                        const engine::UiRect& hostRect) {
-    modelItems_.clear();
-    models_.CollectModel(*world_, object, hostWorld, modelItems_);
-    if (modelItems_.empty()) return false;
+    modelScratch_.clear();
+    models_.CollectModel(*world_, object, hostWorld, modelScratch_);
+    if (modelScratch_.empty()) return false;
     const Mat4 toHost = glm::inverse(hostWorld);
     const Mat4 turn = DisplayTurn();
     Vec3 lo(1e30f), hi(-1e30f);
-    for (const MeshItem& item : modelItems_) {
+    for (const MeshItem& item : modelScratch_) {
         const MeshData& mesh = meshes_.Get(*world_, item.mesh, item.asset);
         Mat4 m = turn * toHost * item.rest;
         for (int i = 0; i < 8; ++i) {
@@ -344,28 +388,30 @@ bool UiPass::DrawModel(engine::GameObject& object, const Mat4& hostWorld,
         Mat4(1), Vec3(target.x - s * centre.x, target.y - s * centre.y, -s * centre.z));
     fit = glm::scale(fit, Vec3(s));
     const Mat4 place = hostWorld * fit * turn * toHost;
-    std::vector<const MeshItem*> items;
-    for (MeshItem& item : modelItems_) {
-        item.model = place * item.model;
-        items.push_back(&item);
-    }
     SetClip(false, {});
     Flush();
-    glClear(GL_DEPTH_BUFFER_BIT);
-    LightParams light;
-    light.toLight = glm::normalize(Vec3(-0.45f, 0.75f, -0.6f));
-    light.color = Vec3(0.8f);
-    light.ambient = Vec3(0.55f, 0.56f, 0.6f);
-    ViewParams view;
-    view.viewProj = mvp_;
-    view.eye = Vec3(0, 0, -1e5f);
-    view.orthographic = true;
-    view.pixelsPerUnit = 1;  // interface space is pixels
-    scene_.DrawMeshes(*world_, items, view, light);
+    Command c;
+    c.kind = Command::Kind::Model;
+    c.first = modelItems_.size();
+    c.count = modelScratch_.size();
+    for (MeshItem& item : modelScratch_) {
+        item.model = place * item.model;
+        modelItems_.push_back(std::move(item));
+    }
+    c.light.toLight = glm::normalize(Vec3(-0.45f, 0.75f, -0.6f));
+    c.light.color = Vec3(0.8f);
+    c.light.ambient = Vec3(0.55f, 0.56f, 0.6f);
+    c.view.viewProj = mvp_;
+    c.view.eye = Vec3(0, 0, -1e5f);
+    c.view.orthographic = true;
+    c.view.pixelsPerUnit = 1;  // interface space is pixels
+    commands_.push_back(c);
     return true;
 }
 
 void UiPass::DrawAdvert(const AdvertOverlay& ad, int width, int height) {
+    Flush();
+    const size_t from = Mark();
     Begin(OverlayProjection(width, height), false);
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     const float unit = std::min(w, h * 0.5625f) / 450.f;  // sizes made for a 450-wide portrait
@@ -425,6 +471,7 @@ void UiPass::DrawAdvert(const AdvertOverlay& ad, int width, int height) {
     graphics_.AddLooseText("Reward when the timer ends \u2713", hint, hintRect, id,
                            {0.4f, 0.42f, 0.5f, 1}, vertices_);
     Flush();
+    Replay(from, Mark());
 }
 
 void UiPass::EndFrame() {

@@ -9,6 +9,7 @@
 #include "render/FontAtlas.h"
 #include "render/GlProgram.h"
 #include "render/SceneCollector.h"
+#include "render/ScenePass.h"
 #include "render/SpriteAtlas.h"
 #include "render/TextLayout.h"
 #include "render/UiGeometry.h"
@@ -47,22 +48,29 @@ class UiPass {
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
+    // The interface is recorded first, without GL (on any one thread, while nothing else touches
+    // the world), then drawn: Replay draws the commands between two marks, in order.
+    void BeginRecording();
+    size_t Mark() const { return commands_.size(); }
     void DrawOverlay(engine::World& world, int width, int height);
-    // These two gather their triangles; Flush draws what has been gathered.
+    // These two gather their triangles; Flush ends the gathered run as one command.
     void DrawWorldCanvas(engine::World& world, const WorldCanvasItem& item,
                          const engine::Camera& camera, const engine::Mat4& viewProj);
     void DrawFlatGraphic(engine::World& world, const FlatGraphicItem& item,
                          const engine::Mat4& viewProj);
     void Flush();
-    void DrawAdvert(const AdvertOverlay& advert, int width, int height);
     // Forgets text layouts that were not used for a while.
     void EndFrame();
 
-    int drawCalls() const { return drawCalls_; }
-    void BeginFrame() {
+    // At the start of each frame's drawing: counters back to zero, per-frame buffers free.
+    void BeginDrawing() {
         drawCalls_ = 0;
         buffers_.BeginFrame();
     }
+    void Replay(size_t from, size_t to);
+    // Recorded and drawn at once, over whatever the frame drew.
+    void DrawAdvert(const AdvertOverlay& advert, int width, int height);
+    int drawCalls() const { return drawCalls_; }
 
   private:
     enum class Space { Overlay, World };
@@ -93,6 +101,20 @@ class UiPass {
                    const engine::UiRect& hostRect);
     void SetClip(bool on, const engine::UiRect& clip);
     void Begin(const engine::Mat4& mvp, bool depthTest);
+    // What Replay draws: a run of triangles under one view, depth test and clip, or a model
+    // inside an element (over a cleared depth buffer).
+    struct Command {
+        enum class Kind { Triangles, Model } kind = Kind::Triangles;
+        engine::Mat4 mvp{1};
+        bool depthTest = false;
+        bool clipOn = false;
+        engine::UiRect clip;
+        size_t first = 0, count = 0;  // vertices_, or modelItems_ for a model
+        LightParams light;
+        ViewParams view;
+    };
+    void DrawTriangles(const Command& command, size_t base);
+    void DrawModelCommand(const Command& command);
 
     SpriteAtlas& sprites_;
     FontAtlas& font_;
@@ -108,6 +130,8 @@ class UiPass {
     unsigned vao_ = 0, spriteTexture_ = 0, fontTexture_ = 0;
     BufferRing buffers_;
     std::vector<UiVertex> vertices_;
+    size_t runStart_ = 0;  // where the run not yet ended by Flush starts
+    std::vector<Command> commands_;
     engine::Mat4 mvp_{1};
     bool depthTest_ = false;
     bool clipOn_ = false;
@@ -117,7 +141,9 @@ class UiPass {
 
     UiGraphicCache graphics_;
     UiNodes nodes_;
-    std::vector<MeshItem> modelItems_;
+    std::vector<MeshItem> modelItems_;  // every model's shapes this frame, placed
+    std::vector<MeshItem> modelScratch_;
+    std::vector<const MeshItem*> modelPointers_;
     std::vector<engine::Canvas*> canvases_;
 };
 
