@@ -35,7 +35,8 @@ struct FrameStats {
 
 // Draws what a world's scene holds: every enabled camera by depth (its clear, culling layers,
 // shapes, shadows, particles, world-space canvases and loose texts), then the screen-overlay
-// canvases. It only reads the scene. Needs a current OpenGL 3.3 core context for its whole life.
+// canvases. It only reads the scene. Needs a current OpenGL 3.3 core context for its whole life,
+// on the thread that makes it; only Collect may run on another.
 class Renderer {
   public:
     // Null (with the reason) when the GL objects cannot be made. A missing font only logs: the
