@@ -98,15 +98,12 @@ uniform vec2 uViewport;  // in pixels
 uniform float uQuads;
 uniform vec3 uRayFrom[3];
 uniform vec3 uRayAlong[3];
-flat out vec3 vFrom0;
-flat out vec3 vFromX;
-flat out vec3 vFromY;
-flat out vec3 vAlong0;
-flat out vec3 vAlongX;
-flat out vec3 vAlongY;
-flat out vec4 vClip0;
-flat out vec4 vClipX;
-flat out vec4 vClipY;
+flat out vec3 vRayFixed;
+flat out vec3 vRay0;
+flat out vec3 vRayX;
+flat out vec3 vRayY;
+flat out vec4 vDepthZ;
+flat out vec4 vDepthW;
 flat out vec3 vToUnit0;
 flat out vec3 vToUnit1;
 flat out vec3 vToUnit2;
@@ -170,23 +167,27 @@ void main() {
                     : vec2(0.0);
     gl_Position = vec4(c.xy + side * s * c.w, c.zw);
     vCorner = vec2(0.5 + 0.5 * side.x, 0.5 - 0.5 * side.y);
-    // The pixel's ray, and its clip z and w, as straight lines across the square in the point's
-    // own coordinates (0 to 1 rightwards and downwards): at its top left, then per unit of each.
+    // The pixel's ray as a straight line across the square in the point's own coordinates (0 to 1
+    // rightwards and downwards): at its top left, then per unit of each. Only one end moves: in a
+    // perspective view every ray starts at the eye, in an orthographic one all run one way.
     vec2 topLeft = mid + vec2(-s.x, s.y);
-    vec3 from0 = uRayFrom[0] + topLeft.x * uRayFrom[1] + topLeft.y * uRayFrom[2];
-    vec3 fromX = 2.0 * s.x * uRayFrom[1], fromY = -2.0 * s.y * uRayFrom[2];
-    vec3 along0 = uRayAlong[0] + topLeft.x * uRayAlong[1] + topLeft.y * uRayAlong[2];
-    vec3 alongX = 2.0 * s.x * uRayAlong[1], alongY = -2.0 * s.y * uRayAlong[2];
     mat3 toUnit = inverse(m);
-    vFrom0 = toUnit * (from0 - centre);
-    vFromX = toUnit * fromX;
-    vFromY = toUnit * fromY;
-    vAlong0 = toUnit * along0;
-    vAlongX = toUnit * alongX;
-    vAlongY = toUnit * alongY;
-    vClip0 = vec4((uViewProj * vec4(from0, 1.0)).zw, (uViewProj * vec4(along0, 0.0)).zw);
-    vClipX = vec4((uViewProj * vec4(fromX, 0.0)).zw, (uViewProj * vec4(alongX, 0.0)).zw);
-    vClipY = vec4((uViewProj * vec4(fromY, 0.0)).zw, (uViewProj * vec4(alongY, 0.0)).zw);
+    if (orthographic) {
+        vRayFixed = toUnit * uRayAlong[0];
+        vRay0 = toUnit * (uRayFrom[0] + topLeft.x * uRayFrom[1] + topLeft.y * uRayFrom[2] - centre);
+        vRayX = toUnit * (2.0 * s.x * uRayFrom[1]);
+        vRayY = toUnit * (-2.0 * s.y * uRayFrom[2]);
+    } else {
+        vRayFixed = toUnit * (uRayFrom[0] - centre);
+        vRay0 = toUnit * (uRayAlong[0] + topLeft.x * uRayAlong[1] + topLeft.y * uRayAlong[2]);
+        vRayX = toUnit * (2.0 * s.x * uRayAlong[1]);
+        vRayY = toUnit * (-2.0 * s.y * uRayAlong[2]);
+    }
+    // Clip z and w of a point of the unit shape.
+    mat4 toClip = uViewProj * mat4(vec4(m[0], 0.0), vec4(m[1], 0.0), vec4(m[2], 0.0),
+                                   vec4(centre, 1.0));
+    vDepthZ = vec4(toClip[0].z, toClip[1].z, toClip[2].z, toClip[3].z);
+    vDepthW = vec4(toClip[0].w, toClip[1].w, toClip[2].w, toClip[3].w);
     vToUnit0 = toUnit[0];
     vToUnit1 = toUnit[1];
     vToUnit2 = toUnit[2];
@@ -197,19 +198,18 @@ void main() {
 
 // A pixel finds its ray in the unit shape's space from where it lies in the square (gl_PointCoord,
 // or vCorner for the two triangles); the view gives the ray in the world (uRayFrom and uRayAlong:
-// at the screen's centre, then per unit of x and of y in device coordinates). A normal goes back
-// to the world through the inverse's transpose.
+// at the screen's centre, then per unit of x and of y in device coordinates). The meeting's depth
+// comes from the shape's own placement, a normal goes back to the world through the inverse's
+// transpose.
 const char* const kSquareFragmentBody = R"(
 uniform float uQuads;
-flat in vec3 vFrom0;
-flat in vec3 vFromX;
-flat in vec3 vFromY;
-flat in vec3 vAlong0;
-flat in vec3 vAlongX;
-flat in vec3 vAlongY;
-flat in vec4 vClip0;
-flat in vec4 vClipX;
-flat in vec4 vClipY;
+uniform float uOrthographic;
+flat in vec3 vRayFixed;
+flat in vec3 vRay0;
+flat in vec3 vRayX;
+flat in vec3 vRayY;
+flat in vec4 vDepthZ;
+flat in vec4 vDepthW;
 flat in vec3 vToUnit0;
 flat in vec3 vToUnit1;
 flat in vec3 vToUnit2;
@@ -284,14 +284,14 @@ bool Meet(vec3 o, vec3 d, out float t, out vec3 n) {
 }
 void main() {
     vec2 at = uQuads > 0.5 ? vCorner : gl_PointCoord;
+    vec3 moving = vRay0 + at.x * vRayX + at.y * vRayY;
+    bool orthographic = uOrthographic > 0.5;
+    vec3 from = orthographic ? moving : vRayFixed, along = orthographic ? vRayFixed : moving;
     float t;
     vec3 n;
-    if (!Meet(vFrom0 + at.x * vFromX + at.y * vFromY, vAlong0 + at.x * vAlongX + at.y * vAlongY,
-              t, n))
-        discard;
-    vec4 clip = vClip0 + at.x * vClipX + at.y * vClipY;  // z and w from, then along
-    vec2 zw = clip.xy + t * clip.zw;
-    gl_FragDepth = clamp(zw.x / zw.y * 0.5 + 0.5, 0.0, 1.0);
+    if (!Meet(from, along, t, n)) discard;
+    vec4 p = vec4(from + t * along, 1.0);
+    gl_FragDepth = clamp(dot(vDepthZ, p) / dot(vDepthW, p) * 0.5 + 0.5, 0.0, 1.0);
     mat3 toUnit = mat3(vToUnit0, vToUnit1, vToUnit2);
     vec3 c = vColor.rgb;
     if (vShade.y < 0.5) c = Lit(c, normalize(n * toUnit), vShade.x);  // transpose(toUnit) * n
