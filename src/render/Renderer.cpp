@@ -146,7 +146,6 @@ ViewParams Renderer::ViewOf(const engine::Camera& camera) const {
 
 void Renderer::RecordFlats(engine::World& world, const CameraPass& pass) {
     // World-space canvases and loose graphics, farthest first.
-    using Flat = FlatOrder;
     std::vector<Flat>& flats = flats_;
     flats.clear();
     const engine::Camera& camera = *pass.camera;

@@ -92,12 +92,13 @@ class Renderer {
     std::vector<CameraPass> passes_;
     size_t overlayFrom_ = 0, overlayTo_ = 0;
     int width_ = 1, height_ = 1;
-    struct FlatOrder {
+    // A world-space canvas or loose graphic, by its depth from the camera.
+    struct Flat {
         float depth;
         const WorldCanvasItem* canvas;
         const FlatGraphicItem* graphic;
     };
-    std::vector<FlatOrder> flats_;
+    std::vector<Flat> flats_;
     FrameStats stats_;
     bool errorLogged_ = false;
     bool finestMeshes_ = false;
