@@ -316,6 +316,7 @@ int WindowHost::Run() {
 
         if (minimised_ && !screenshot) {
             SDL_Delay(16);  // nothing to show, and no swap to wait on
+            previous = 0;   // nor a frame to time
             continue;
         }
         Uint64 drawStart = SDL_GetPerformanceCounter();
