@@ -321,8 +321,8 @@ bool ScenePass::AsPoint(const Entry& entry, const ViewParams& view) const {
     const glm::vec4 c = view.viewProj * entry.item->model[3];
     const float w = 0.999f * c.w;
     const bool inView = std::abs(c.x) <= w && std::abs(c.y) <= w && std::abs(c.z) <= w;
-    // Far above the square the shader makes, which reaches about 1.5 times the largest
-    // stretch across and up, a little more near the edges of a wide view.
+    // Four times the largest stretch bounds the point with room to spare: the shader's square
+    // is about 1.5 times it, a little more near the edges of a wide view.
     return view.squarePoints && inView && 4 * entry.pixels + 4 <= largestPoint_;
 }
 
