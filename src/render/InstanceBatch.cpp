@@ -11,10 +11,8 @@ void InstanceBatch::Clear() {
     runs_.clear();
 }
 
-void InstanceBatch::Add(const MeshData& mesh, const engine::Mat4& model, const engine::Color& color,
-                        float emission, bool unlit, float inflate) {
-    const float det = glm::determinant(glm::mat3(model));
-    if (!std::isfinite(det) || std::abs(det) < 1e-12f) return;
+MeshInstance InstanceBatch::Make(const engine::Mat4& model, const engine::Color& color,
+                                 float emission, bool unlit, float inflate) {
     MeshInstance i;
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r) i.model[c * 4 + r] = model[c][r];
@@ -25,6 +23,14 @@ void InstanceBatch::Add(const MeshData& mesh, const engine::Mat4& model, const e
     i.emission = emission;
     i.unlit = unlit ? 1.f : 0.f;
     i.inflate = inflate;
+    return i;
+}
+
+void InstanceBatch::Add(const MeshData& mesh, const engine::Mat4& model, const engine::Color& color,
+                        float emission, bool unlit, float inflate) {
+    const float det = glm::determinant(glm::mat3(model));
+    if (!std::isfinite(det) || std::abs(det) < 1e-12f) return;
+    const MeshInstance i = Make(model, color, emission, unlit, inflate);
     const bool mirrored = det < 0;
     if (runs_.empty() || runs_.back().mesh != &mesh || runs_.back().mirrored != mirrored)
         runs_.push_back({&mesh, mirrored, instances_.size(), 0});

@@ -32,6 +32,9 @@ struct InstanceRun {
 class InstanceBatch {
   public:
     void Clear();
+    // A shape's record: placement, colour and shading.
+    static MeshInstance Make(const engine::Mat4& model, const engine::Color& color, float emission,
+                             bool unlit, float inflate = 0);
     // A mesh through model in one colour; shapes squashed flat (or not finite) are left out.
     void Add(const MeshData& mesh, const engine::Mat4& model, const engine::Color& color,
              float emission, bool unlit, float inflate = 0);
