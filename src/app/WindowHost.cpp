@@ -320,7 +320,7 @@ int WindowHost::Run() {
             continue;
         }
         Uint64 drawStart = SDL_GetPerformanceCounter();
-        renderer_.Draw(*world);
+        renderer_.Draw();
         if (advert_.Draw(session_.world(), renderer_, drawWidth_, drawHeight_))
             mouseDown_ = fingerDown_ = false;
         Uint64 drawn = SDL_GetPerformanceCounter();

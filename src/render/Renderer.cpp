@@ -95,7 +95,7 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
 
 void Renderer::Render(engine::World& world, int width, int height) {
     Collect(world, width, height);
-    Draw(world);
+    Draw();
 }
 
 void Renderer::Collect(engine::World& world, int width, int height) {
@@ -103,17 +103,19 @@ void Renderer::Collect(engine::World& world, int width, int height) {
     height_ = std::max(1, height);
     collector_.Collect(world, list_);
     ui_->BeginRecording();
-    passes_.clear();
     std::vector<engine::Camera*> cameras;
     for (engine::Camera* c : engine::Camera::All(world))
         if (c && c->isActiveAndEnabled()) cameras.push_back(c);
     std::stable_sort(
         cameras.begin(), cameras.end(),
         [](const engine::Camera* a, const engine::Camera* b) { return a->depth() < b->depth(); });
-    for (engine::Camera* camera : cameras) {
-        CameraPass& pass = passes_.emplace_back();
-        pass.camera = camera;
-        pass.view = ViewOf(*camera);
+    passCount_ = cameras.size();
+    if (passes_.size() < passCount_) passes_.resize(passCount_);
+    for (size_t i = 0; i < passCount_; ++i) {
+        CameraPass& pass = passes_[i];
+        pass.camera = cameras[i];
+        pass.view = ViewOf(*cameras[i]);
+        PrepareScene(world, pass);
         pass.interfaceFrom = ui_->Mark();
         RecordFlats(world, pass);
         pass.interfaceTo = ui_->Mark();
@@ -144,6 +146,23 @@ ViewParams Renderer::ViewOf(const engine::Camera& camera) const {
     return view;
 }
 
+void Renderer::PrepareScene(engine::World& world, CameraPass& pass) {
+    const engine::Camera& camera = *pass.camera;
+    const LightParams light = LightParams::From(list_.light);
+    meshItems_.clear();
+    for (const auto& m : list_.meshes)
+        if (camera.SeesLayer(m.layer) && !m.transparent) meshItems_.push_back(&m);
+    scene_->Prepare(world, meshItems_, pass.view, light, pass.opaque);
+    shadowItems_.clear();
+    for (const auto& s : list_.shadows)
+        if (camera.SeesLayer(s.layer)) shadowItems_.push_back(&s);
+    scene_->PrepareShadows(shadowItems_, pass.shadows);
+    meshItems_.clear();
+    for (const auto& m : list_.meshes)
+        if (camera.SeesLayer(m.layer) && m.transparent) meshItems_.push_back(&m);
+    scene_->Prepare(world, meshItems_, pass.view, light, pass.transparent);
+}
+
 void Renderer::RecordFlats(engine::World& world, const CameraPass& pass) {
     // World-space canvases and loose graphics, farthest first.
     std::vector<Flat>& flats = flats_;
@@ -171,7 +190,7 @@ void Renderer::RecordFlats(engine::World& world, const CameraPass& pass) {
     ui_->Flush();
 }
 
-void Renderer::Draw(engine::World& world) {
+void Renderer::Draw() {
     stats_ = FrameStats{};
     scene_->BeginFrame();
     ui_->BeginDrawing();
@@ -181,15 +200,13 @@ void Renderer::Draw(engine::World& world) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     stats_.shapes = static_cast<int>(list_.meshes.size());
-    if (passes_.empty()) {
+    if (passCount_ == 0) {
         glClearColor(0.12f, 0.14f, 0.18f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    const LightParams light = LightParams::From(list_.light);
-    std::vector<const MeshItem*> meshes;
-    std::vector<const ShadowItem*> shadows;
     std::vector<const ParticleItem*> particles;
-    for (const CameraPass& pass : passes_) {
+    for (size_t i = 0; i < passCount_; ++i) {
+        const CameraPass& pass = passes_[i];
         const engine::Camera* camera = pass.camera;
         const ViewParams& view = pass.view;
         ++stats_.cameras;
@@ -206,18 +223,9 @@ void Renderer::Draw(engine::World& world) {
             case engine::Camera::ClearFlags::Nothing:
                 break;
         }
-        meshes.clear();
-        for (const auto& m : list_.meshes)
-            if (camera->SeesLayer(m.layer) && !m.transparent) meshes.push_back(&m);
-        scene_->DrawMeshes(world, meshes, view, light);
-        shadows.clear();
-        for (const auto& s : list_.shadows)
-            if (camera->SeesLayer(s.layer)) shadows.push_back(&s);
-        scene_->DrawShadows(shadows, view);
-        meshes.clear();
-        for (const auto& m : list_.meshes)
-            if (camera->SeesLayer(m.layer) && m.transparent) meshes.push_back(&m);
-        scene_->DrawMeshes(world, meshes, view, light);
+        scene_->Draw(pass.opaque);
+        scene_->DrawShadows(pass.shadows, view);
+        scene_->Draw(pass.transparent);
         particles.clear();
         for (const auto& p : list_.particles)
             if (camera->SeesLayer(p.layer)) particles.push_back(&p);

@@ -53,7 +53,7 @@ class Renderer {
     // frame's swap, say).
     void Collect(engine::World& world, int width, int height);
     // Draws the frame Collect found, with the world as it was then.
-    void Draw(engine::World& world);
+    void Draw();
     // The simulated advert over everything, after Render in the same frame.
     void DrawAdvert(const AdvertOverlay& advert, int width, int height);
     // The frame drawn so far, RGBA with the top row first, alpha opaque.
@@ -77,8 +77,11 @@ class Renderer {
     struct CameraPass {
         const engine::Camera* camera = nullptr;
         ViewParams view;
+        ScenePass::Prepared opaque, transparent;
+        MeshBatch shadows;
         size_t interfaceFrom = 0, interfaceTo = 0;  // its world-space interface, recorded
     };
+    void PrepareScene(engine::World& world, CameraPass& pass);
     ViewParams ViewOf(const engine::Camera& camera) const;
     void RecordFlats(engine::World& world, const CameraPass& pass);
 
@@ -89,7 +92,10 @@ class Renderer {
     std::unique_ptr<UiPass> ui_;
     SceneCollector collector_;
     SceneDrawList list_;
-    std::vector<CameraPass> passes_;
+    std::vector<CameraPass> passes_;  // kept from frame to frame for their buffers
+    size_t passCount_ = 0;
+    std::vector<const MeshItem*> meshItems_;
+    std::vector<const ShadowItem*> shadowItems_;
     size_t overlayFrom_ = 0, overlayTo_ = 0;
     int width_ = 1, height_ = 1;
     // A world-space canvas or loose graphic, by its depth from the camera.

@@ -208,7 +208,24 @@ void ScenePass::Draw(const InstanceBatch& batch, Mode mode, const ViewParams& vi
 
 void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshItem*>& items,
                            const ViewParams& view, const LightParams& light) {
-    if (items.empty() || !ok()) return;
+    Prepare(world, items, view, light, prepared_);
+    Draw(prepared_);
+}
+
+void ScenePass::Prepare(engine::World& world, const std::vector<const MeshItem*>& items,
+                        const ViewParams& view, const LightParams& light, Prepared& out) {
+    out.any = !items.empty() && ok();
+    out.view = view;
+    out.light = light;
+    out.opaque.Clear();
+    out.hulls.Clear();
+    out.transparent.Clear();
+    for (int shape = 0; shape < kSquareShapes; ++shape) {
+        out.points[shape].clear();
+        out.corners[shape].clear();
+        out.cornerIndices[shape].clear();
+    }
+    if (!out.any) return;
     opaque_.clear();
     transparent_.clear();
     for (auto& list : squares_) list.clear();
@@ -233,6 +250,48 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
         outlines = outlines || outlined;
     }
 
+    // Nearest first, so that hidden surfaces fail the depth test before they are shaded; each
+    // mesh's draw then comes in the order of its nearest shape.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
+    for (const Entry& e : opaque_) {
+        const MeshItem& m = *e.item;
+        out.opaque.Add(meshes_.Get(world, m.mesh, m.asset, e.detail), m.model, m.color, m.emission,
+                       m.unlit);
+    }
+    out.opaque.GroupByMesh();
+    PrepareSquares(view, out);
+
+    if (outlines) {
+        auto addHulls = [&](const std::vector<Entry>& list) {
+            for (const Entry& e : list) {
+                const MeshItem& m = *e.item;
+                if (m.outlineWidth <= 0 || m.outlineColor.a <= 0) continue;
+                // One level finer: a coarse hull shows its corners.
+                int detail = std::max(0, e.detail - 1);
+                out.hulls.Add(meshes_.Get(world, m.mesh, m.asset, detail), m.model, m.outlineColor,
+                              0, true, m.outlineWidth);
+            }
+        };
+        addHulls(opaque_);
+        for (const auto& list : squares_) addHulls(list);
+        addHulls(transparent_);
+        out.hulls.GroupByMesh();
+    }
+
+    // Farthest first, and in that order across meshes too: blending is not commutative.
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
+    for (const Entry& e : transparent_) {
+        const MeshItem& m = *e.item;
+        out.transparent.Add(*e.mesh, m.model, m.color, m.emission, m.unlit);
+    }
+}
+
+void ScenePass::Draw(const Prepared& prepared) {
+    if (!prepared.any) return;
+    const ViewParams& view = prepared.view;
+    const LightParams& light = prepared.light;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -241,55 +300,19 @@ void ScenePass::DrawMeshes(engine::World& world, const std::vector<const MeshIte
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
 
-    // Nearest first, so that hidden surfaces fail the depth test before they are shaded; each
-    // mesh's draw then comes in the order of its nearest shape.
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const Entry& a, const Entry& b) { return a.depth < b.depth; });
-    instances_.Clear();
-    for (const Entry& e : opaque_) {
-        const MeshItem& m = *e.item;
-        instances_.Add(meshes_.Get(world, m.mesh, m.asset, e.detail), m.model, m.color, m.emission,
-                       m.unlit);
-    }
-    instances_.GroupByMesh();
-    Draw(instances_, kLit, view, light);
-    DrawSquares(view, light);
-
-    if (outlines) {
+    Draw(prepared.opaque, kLit, view, light);
+    DrawSquares(prepared);
+    if (!prepared.hulls.empty()) {
         // The inflated hull's back faces show only where they stick out round the shape.
-        instances_.Clear();
-        auto addHulls = [&](const std::vector<Entry>& list) {
-            for (const Entry& e : list) {
-                const MeshItem& m = *e.item;
-                if (m.outlineWidth <= 0 || m.outlineColor.a <= 0) continue;
-                // One level finer: a coarse hull shows its corners.
-                int detail = std::max(0, e.detail - 1);
-                instances_.Add(meshes_.Get(world, m.mesh, m.asset, detail), m.model, m.outlineColor,
-                               0, true, m.outlineWidth);
-            }
-        };
-        addHulls(opaque_);
-        for (const auto& list : squares_) addHulls(list);
-        addHulls(transparent_);
-        instances_.GroupByMesh();
         glCullFace(GL_FRONT);
-        Draw(instances_, kFlat, view, light);
+        Draw(prepared.hulls, kFlat, view, light);
         glCullFace(GL_BACK);
     }
-
-    if (!transparent_.empty()) {
-        // Farthest first, and in that order across meshes too: blending is not commutative.
-        std::stable_sort(transparent_.begin(), transparent_.end(),
-                         [](const Entry& a, const Entry& b) { return a.depth > b.depth; });
-        instances_.Clear();
-        for (const Entry& e : transparent_) {
-            const MeshItem& m = *e.item;
-            instances_.Add(*e.mesh, m.model, m.color, m.emission, m.unlit);
-        }
+    if (!prepared.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        Draw(instances_, kLit, view, light);
+        Draw(prepared.transparent, kLit, view, light);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -326,49 +349,54 @@ bool ScenePass::AsPoint(const Entry& entry, const ViewParams& view) const {
     return view.squarePoints && inView && 4 * entry.pixels + 4 <= largestPoint_;
 }
 
-void ScenePass::DrawSquares(const ViewParams& view, const LightParams& light) {
+void ScenePass::PrepareSquares(const ViewParams& view, Prepared& out) const {
+    for (int shape = 0; shape < kSquareShapes; ++shape) {
+        auto& points = out.points[shape];
+        auto& corners = out.corners[shape];
+        auto& indices = out.cornerIndices[shape];
+        for (const Entry& e : squares_[static_cast<size_t>(shape)]) {
+            const MeshItem& m = *e.item;
+            const MeshInstance instance =
+                InstanceBatch::Make(m.model, m.color, m.emission, m.unlit);
+            if (AsPoint(e, view)) {
+                points.push_back(instance);
+                continue;
+            }
+            const auto first = static_cast<uint32_t>(corners.size());
+            corners.insert(corners.end(), 4, instance);
+            indices.insert(indices.end(),
+                           {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+}
+
+void ScenePass::DrawSquares(const Prepared& prepared) {
     // In the order listed: a shader that writes depth is tested after shading, so sorting
     // near to far would save nothing.
     glBindVertexArray(squaresVao_);
     for (int shape = 0; shape < kSquareShapes; ++shape) {
-        const std::vector<Entry>& list = squares_[static_cast<size_t>(shape)];
-        if (list.empty() || !Use(kSquares + shape, view, light)) continue;
-        instances_.Clear();
-        for (const Entry& e : list) {
-            const MeshItem& m = *e.item;
-            instances_.Add(*e.mesh, m.model, m.color, m.emission, m.unlit);
-        }
-        squarePoints_.clear();
-        squareCorners_.clear();
-        squareIndices_.clear();
-        for (size_t i = 0; i < list.size(); ++i) {
-            const MeshInstance& instance = instances_.instances()[i];
-            if (AsPoint(list[i], view)) {
-                squarePoints_.push_back(instance);
-                continue;
-            }
-            const auto first = static_cast<uint32_t>(squareCorners_.size());
-            squareCorners_.insert(squareCorners_.end(), 4, instance);
-            squareIndices_.insert(squareIndices_.end(),
-                                  {first, first + 1, first + 2, first, first + 2, first + 3});
-        }
+        const auto& points = prepared.points[shape];
+        const auto& corners = prepared.corners[shape];
+        if (points.empty() && corners.empty()) continue;
+        if (!Use(kSquares + shape, prepared.view, prepared.light)) continue;
         const Program& p = programs_[kSquares + shape];
-        if (!squarePoints_.empty()) {
+        if (!points.empty()) {
             glUniform1f(p.quads, 0.f);
-            buffers_.Upload(squarePoints_.data(), squarePoints_.size() * sizeof(MeshInstance));
+            buffers_.Upload(points.data(), points.size() * sizeof(MeshInstance));
             PointAtShapes(0);
-            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(squarePoints_.size()));
+            glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(points.size()));
             ++drawCalls_;
         }
-        if (!squareCorners_.empty()) {
+        if (!corners.empty()) {
+            const auto& indices = prepared.cornerIndices[shape];
             glUniform1f(p.quads, 1.f);
-            buffers_.Upload(squareCorners_.data(), squareCorners_.size() * sizeof(MeshInstance));
+            buffers_.Upload(corners.data(), corners.size() * sizeof(MeshInstance));
             PointAtShapes(0);
-            buffers_.UploadIndices(squareIndices_.data(), squareIndices_.size() * sizeof(uint32_t));
+            buffers_.UploadIndices(indices.data(), indices.size() * sizeof(uint32_t));
             // The square faces the eye whichever way the shape is turned.
             glDisable(GL_CULL_FACE);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(squareIndices_.size()),
-                           GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
+                           nullptr);
             glEnable(GL_CULL_FACE);
             ++drawCalls_;
         }
@@ -376,11 +404,15 @@ void ScenePass::DrawSquares(const ViewParams& view, const LightParams& light) {
     glBindVertexArray(0);
 }
 
-void ScenePass::DrawShadows(const std::vector<const ShadowItem*>& items, const ViewParams& view) {
+void ScenePass::PrepareShadows(const std::vector<const ShadowItem*>& items, MeshBatch& out) {
+    out.Clear();
     if (items.empty()) return;
-    batch_.Clear();
     DistinctShadows(items, distinct_);
-    for (const ShadowItem* s : distinct_) batch_.AddBlob(s->model, s->color);
+    for (const ShadowItem* s : distinct_) out.AddBlob(s->model, s->color);
+}
+
+void ScenePass::DrawShadows(const MeshBatch& blobs, const ViewParams& view) {
+    if (blobs.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -390,7 +422,7 @@ void ScenePass::DrawShadows(const std::vector<const ShadowItem*>& items, const V
     // Lifted towards the viewer so a blob lying on the floor never fights with it.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2.f, -4.f);
-    Draw(batch_, kBlob, view, LightParams{});
+    Draw(blobs, kBlob, view, LightParams{});
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

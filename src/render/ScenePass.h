@@ -60,10 +60,28 @@ class ScenePass {
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
+    // The primitives drawn as squares (sphere, box, cylinder, cone).
+    static constexpr int kSquareShapes = 4;
+    // What drawing a list of shapes takes, worked out by Prepare without GL (so on any one
+    // thread while nothing else touches the world or this pass) and drawn by Draw.
+    struct Prepared {
+        bool any = false;  // there were shapes to look at
+        ViewParams view;
+        LightParams light;
+        InstanceBatch opaque, hulls, transparent;
+        std::array<std::vector<MeshInstance>, kSquareShapes> points, corners;
+        std::array<std::vector<uint32_t>, kSquareShapes> cornerIndices;
+    };
     // Opaque shapes and their outlines, then transparent ones, farthest first.
+    void Prepare(engine::World& world, const std::vector<const MeshItem*>& items,
+                 const ViewParams& view, const LightParams& light, Prepared& out);
+    void Draw(const Prepared& prepared);
+    // Prepare and Draw at once.
     void DrawMeshes(engine::World& world, const std::vector<const MeshItem*>& items,
                     const ViewParams& view, const LightParams& light);
-    void DrawShadows(const std::vector<const ShadowItem*>& items, const ViewParams& view);
+    // The blobs, each shadow once, without GL; then drawn.
+    void PrepareShadows(const std::vector<const ShadowItem*>& items, MeshBatch& out);
+    void DrawShadows(const MeshBatch& blobs, const ViewParams& view);
     void DrawParticles(const std::vector<const ParticleItem*>& items, const ViewParams& view,
                        engine::Vec3 right, engine::Vec3 up);
 
@@ -76,9 +94,7 @@ class ScenePass {
 
   private:
     enum Mode { kLit = 0, kFlat = 1, kBlob = 2, kParticle = 3, kSquares = 4 };
-    // The primitives drawn as squares (sphere, box, cylinder, cone), a program each after the
-    // other modes'.
-    static constexpr int kSquareShapes = 4;
+    // A program for each square shape after the other modes'.
     static constexpr int kPrograms = kSquares + kSquareShapes;
     struct Entry {
         const MeshItem* item;
@@ -106,19 +122,18 @@ class ScenePass {
     // The square shape a shape is drawn as, finding itself per pixel; -1 for its mesh.
     static int SquareShape(const MeshItem& item, int detail, float depth, float size,
                            const ViewParams& view);
-    void DrawSquares(const ViewParams& view, const LightParams& light);
+    void PrepareSquares(const ViewParams& view, Prepared& out) const;
+    void DrawSquares(const Prepared& prepared);
     // Whether a square shape can be a point: its centre in view (a point is dropped whole
     // otherwise) and its square within the largest point.
     bool AsPoint(const Entry& entry, const ViewParams& view) const;
 
     Program programs_[kPrograms];
-    std::vector<MeshInstance> squarePoints_, squareCorners_;
-    std::vector<uint32_t> squareIndices_;
     float largestPoint_ = 1;
     unsigned vao_ = 0, instancedVao_ = 0, squaresVao_ = 0;
     BufferRing buffers_;
     MeshBatch batch_;
-    InstanceBatch instances_;
+    Prepared prepared_;  // for DrawMeshes
     std::vector<Entry> opaque_, transparent_;
     std::array<std::vector<Entry>, kSquareShapes> squares_;
     std::vector<const ShadowItem*> distinct_;
