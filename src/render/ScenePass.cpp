@@ -127,16 +127,6 @@ bool ScenePass::Use(int program, const ViewParams& view, const LightParams& ligh
     glUniform3fv(p.toLight, 1, glm::value_ptr(light.toLight));
     glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
     glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
-    if (program >= kSquares) {
-        glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
-        glUniform3fv(p.forward, 1, glm::value_ptr(view.forward));
-        glUniform3fv(p.up, 1, glm::value_ptr(view.up));
-        glUniform1f(p.orthographic, view.orthographic ? 1.f : 0.f);
-        glUniform2fv(p.viewport, 1, glm::value_ptr(view.viewport));
-        const PixelRays rays = PixelRays::Of(view);
-        glUniform3fv(p.rayFrom, 3, glm::value_ptr(rays.from[0]));
-        glUniform3fv(p.rayAlong, 3, glm::value_ptr(rays.along[0]));
-    }
     return true;
 }
 
@@ -373,13 +363,22 @@ void ScenePass::PrepareSquares(const ViewParams& view, Prepared& out) const {
 void ScenePass::DrawSquares(const Prepared& prepared) {
     // In the order listed: a shader that writes depth is tested after shading, so sorting
     // near to far would save nothing.
+    const ViewParams& view = prepared.view;
+    const PixelRays rays = PixelRays::Of(view);
     glBindVertexArray(squaresVao_);
     for (int shape = 0; shape < kSquareShapes; ++shape) {
         const auto& points = prepared.points[shape];
         const auto& corners = prepared.corners[shape];
         if (points.empty() && corners.empty()) continue;
-        if (!Use(kSquares + shape, prepared.view, prepared.light)) continue;
+        if (!Use(kSquares + shape, view, prepared.light)) continue;
         const Program& p = programs_[kSquares + shape];
+        glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
+        glUniform3fv(p.forward, 1, glm::value_ptr(view.forward));
+        glUniform3fv(p.up, 1, glm::value_ptr(view.up));
+        glUniform1f(p.orthographic, view.orthographic ? 1.f : 0.f);
+        glUniform2fv(p.viewport, 1, glm::value_ptr(view.viewport));
+        glUniform3fv(p.rayFrom, 3, glm::value_ptr(rays.from[0]));
+        glUniform3fv(p.rayAlong, 3, glm::value_ptr(rays.along[0]));
         if (!points.empty()) {
             glUniform1f(p.quads, 0.f);
             buffers_.Upload(points.data(), points.size() * sizeof(MeshInstance));
