@@ -213,7 +213,6 @@ void ScenePass::Prepare(engine::World& world, const std::vector<const MeshItem*>
     for (int shape = 0; shape < kSquareShapes; ++shape) {
         out.points[shape].clear();
         out.corners[shape].clear();
-        out.cornerIndices[shape].clear();
     }
     if (!out.any) return;
     opaque_.clear();
@@ -343,21 +342,24 @@ void ScenePass::PrepareSquares(const ViewParams& view, Prepared& out) const {
     for (int shape = 0; shape < kSquareShapes; ++shape) {
         auto& points = out.points[shape];
         auto& corners = out.corners[shape];
-        auto& indices = out.cornerIndices[shape];
         for (const Entry& e : squares_[static_cast<size_t>(shape)]) {
             const MeshItem& m = *e.item;
             const MeshInstance instance =
                 InstanceBatch::Make(m.model, m.color, m.emission, m.unlit);
-            if (AsPoint(e, view)) {
+            if (AsPoint(e, view))
                 points.push_back(instance);
-                continue;
-            }
-            const auto first = static_cast<uint32_t>(corners.size());
-            corners.insert(corners.end(), 4, instance);
-            indices.insert(indices.end(),
-                           {first, first + 1, first + 2, first, first + 2, first + 3});
+            else
+                corners.insert(corners.end(), 4, instance);
         }
     }
+}
+
+const std::vector<uint32_t>& ScenePass::QuadIndices(size_t quads) {
+    for (auto first = static_cast<uint32_t>(quadIndices_.size() / 6 * 4);
+         quadIndices_.size() < quads * 6; first += 4)
+        quadIndices_.insert(quadIndices_.end(),
+                            {first, first + 1, first + 2, first, first + 2, first + 3});
+    return quadIndices_;
 }
 
 void ScenePass::DrawSquares(const Prepared& prepared) {
@@ -387,15 +389,15 @@ void ScenePass::DrawSquares(const Prepared& prepared) {
             ++drawCalls_;
         }
         if (!corners.empty()) {
-            const auto& indices = prepared.cornerIndices[shape];
+            const size_t quads = corners.size() / 4;
+            const std::vector<uint32_t>& indices = QuadIndices(quads);
             glUniform1f(p.quads, 1.f);
             buffers_.Upload(corners.data(), corners.size() * sizeof(MeshInstance));
             PointAtShapes(0);
-            buffers_.UploadIndices(indices.data(), indices.size() * sizeof(uint32_t));
+            buffers_.UploadIndices(indices.data(), quads * 6 * sizeof(uint32_t));
             // The square faces the eye whichever way the shape is turned.
             glDisable(GL_CULL_FACE);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
-                           nullptr);
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
             glEnable(GL_CULL_FACE);
             ++drawCalls_;
         }

@@ -70,7 +70,6 @@ class ScenePass {
         LightParams light;
         InstanceBatch opaque, hulls, transparent;
         std::array<std::vector<MeshInstance>, kSquareShapes> points, corners;
-        std::array<std::vector<uint32_t>, kSquareShapes> cornerIndices;
     };
     // Opaque shapes and their outlines, then transparent ones, farthest first.
     void Prepare(engine::World& world, const std::vector<const MeshItem*>& items,
@@ -128,8 +127,12 @@ class ScenePass {
     // otherwise) and its square within the largest point.
     bool AsPoint(const Entry& entry, const ViewParams& view) const;
 
+    // Two triangles for every four corners, as many as the most squares drawn so far.
+    const std::vector<uint32_t>& QuadIndices(size_t quads);
+
     Program programs_[kPrograms];
     float largestPoint_ = 1;
+    std::vector<uint32_t> quadIndices_;
     unsigned vao_ = 0, instancedVao_ = 0, squaresVao_ = 0;
     BufferRing buffers_;
     MeshBatch batch_;
