@@ -204,7 +204,16 @@ void UiPass::DrawModelCommand(const Command& c) {
     modelPointers_.clear();
     for (size_t i = c.first; i < c.first + c.count; ++i) modelPointers_.push_back(&modelItems_[i]);
     glClear(GL_DEPTH_BUFFER_BIT);
-    scene_.DrawMeshes(*world_, modelPointers_, c.view, c.light);
+    LightParams light;
+    light.toLight = glm::normalize(Vec3(-0.45f, 0.75f, -0.6f));
+    light.color = Vec3(0.8f);
+    light.ambient = Vec3(0.55f, 0.56f, 0.6f);
+    ViewParams view;
+    view.viewProj = c.mvp;
+    view.eye = Vec3(0, 0, -1e5f);
+    view.orthographic = true;
+    view.pixelsPerUnit = 1;  // interface space is pixels
+    scene_.DrawMeshes(*world_, modelPointers_, view, light);
 }
 
 UiPass::Context UiPass::RootContext(const engine::GameObject& root, const Mat4& parentWorld) {
@@ -398,13 +407,7 @@ bool UiPass::DrawModel(engine::GameObject& object, const Mat4& hostWorld,
         item.model = place * item.model;
         modelItems_.push_back(std::move(item));
     }
-    c.light.toLight = glm::normalize(Vec3(-0.45f, 0.75f, -0.6f));
-    c.light.color = Vec3(0.8f);
-    c.light.ambient = Vec3(0.55f, 0.56f, 0.6f);
-    c.view.viewProj = mvp_;
-    c.view.eye = Vec3(0, 0, -1e5f);
-    c.view.orthographic = true;
-    c.view.pixelsPerUnit = 1;  // interface space is pixels
+    c.mvp = mvp_;
     commands_.push_back(c);
     return true;
 }

@@ -9,7 +9,6 @@
 #include "render/FontAtlas.h"
 #include "render/GlProgram.h"
 #include "render/SceneCollector.h"
-#include "render/ScenePass.h"
 #include "render/SpriteAtlas.h"
 #include "render/TextLayout.h"
 #include "render/UiGeometry.h"
@@ -110,8 +109,6 @@ class UiPass {
         bool clipOn = false;
         engine::UiRect clip;
         size_t first = 0, count = 0;  // vertices_, or modelItems_ for a model
-        LightParams light;
-        ViewParams view;
     };
     void DrawTriangles(const Command& command, size_t base);
     void DrawModelCommand(const Command& command);
