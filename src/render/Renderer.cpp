@@ -109,13 +109,14 @@ void Renderer::Collect(engine::World& world, int width, int height) {
     std::stable_sort(
         cameras.begin(), cameras.end(),
         [](const engine::Camera* a, const engine::Camera* b) { return a->depth() < b->depth(); });
+    const LightParams light = LightParams::From(list_.light);
     passCount_ = cameras.size();
     if (passes_.size() < passCount_) passes_.resize(passCount_);
     for (size_t i = 0; i < passCount_; ++i) {
         CameraPass& pass = passes_[i];
         pass.camera = cameras[i];
         pass.view = ViewOf(*cameras[i]);
-        PrepareScene(world, pass);
+        PrepareScene(world, light, pass);
         pass.interfaceFrom = ui_->Mark();
         RecordFlats(world, pass);
         pass.interfaceTo = ui_->Mark();
@@ -146,9 +147,8 @@ ViewParams Renderer::ViewOf(const engine::Camera& camera) const {
     return view;
 }
 
-void Renderer::PrepareScene(engine::World& world, CameraPass& pass) {
+void Renderer::PrepareScene(engine::World& world, const LightParams& light, CameraPass& pass) {
     const engine::Camera& camera = *pass.camera;
-    const LightParams light = LightParams::From(list_.light);
     meshItems_.clear();
     for (const auto& m : list_.meshes)
         if (camera.SeesLayer(m.layer) && !m.transparent) meshItems_.push_back(&m);

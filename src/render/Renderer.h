@@ -81,7 +81,7 @@ class Renderer {
         MeshBatch shadows;
         size_t interfaceFrom = 0, interfaceTo = 0;  // its world-space interface, recorded
     };
-    void PrepareScene(engine::World& world, CameraPass& pass);
+    void PrepareScene(engine::World& world, const LightParams& light, CameraPass& pass);
     ViewParams ViewOf(const engine::Camera& camera) const;
     void RecordFlats(engine::World& world, const CameraPass& pass);
 
