@@ -34,6 +34,20 @@ json Sun() {
                         "ambient": [0.55, 0.59, 0.68, 1]}]})");
 }
 
+// The scene's main camera, looking from position with the turn rotation.
+json MainCamera(const char* name, const json& position, const json& rotation, float fieldOfView,
+                float farClip, const json& background) {
+    return {{"name", name},
+            {"tag", "MainCamera"},
+            {"position", position},
+            {"rotation", rotation},
+            {"components", json::array({{{"type", "Camera"},
+                                         {"fieldOfView", fieldOfView},
+                                         {"nearClipPlane", 0.5},
+                                         {"farClipPlane", farClip},
+                                         {"backgroundColor", background}}})}};
+}
+
 json Shadow(float size) {
     return Shape("shadow", "plane", {0, 0.01, 0}, {size, 1, size}, {0, 0, 0, 0.3},
                  {{"unlit", true}});
@@ -199,10 +213,8 @@ int Synthetic(engine::World& world, const DemoSceneOptions& o) {
     json root = {{"name", "DemoFarm"}, {"children", json::array()}};
     auto& c = root["children"];
     c.push_back(Sun());
-    c.push_back(json::parse(R"({"name": "FarmCamera", "tag": "MainCamera",
-        "position": [18.81, 18.89, -40.37], "rotation": [56, 322.5, 0],
-        "components": [{"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.5,
-                        "farClipPlane": 400, "backgroundColor": [0.62, 0.85, 0.96, 1]}]})"));
+    c.push_back(MainCamera("FarmCamera", {18.81, 18.89, -40.37}, {56, 322.5, 0}, 50, 400,
+                           {0.62, 0.85, 0.96, 1}));
     c.push_back(Shape("Ground", "plane", {10, 0, -28}, {140, 1, 140}, {0.49, 0.78, 0.33, 1}));
     c.push_back(
         Shape("CoopFloor", "box", {9.4, 0.02, -27.25}, {6.8, 0.04, 8.3}, {0.93, 0.82, 0.58, 1}));
@@ -327,10 +339,7 @@ int SquareShapes(engine::World& world) {
     json root = {{"name", "Square shapes"}, {"children", json::array()}};
     auto& c = root["children"];
     c.push_back(Sun());
-    c.push_back(json::parse(R"({"name": "Camera", "tag": "MainCamera",
-        "position": [0, 10, -10.8], "rotation": [45, 0, 0],
-        "components": [{"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.5,
-                        "farClipPlane": 100, "backgroundColor": [0.1, 0.1, 0.1, 1]}]})"));
+    c.push_back(MainCamera("Camera", {0, 10, -10.8}, {45, 0, 0}, 60, 100, {0.1, 0.1, 0.1, 1}));
     const json colours[] = {
         {0.95, 0.9, 0.8, 1}, {0.9, 0.4, 0.3, 1}, {0.4, 0.6, 0.95, 1}, {0.5, 0.85, 0.4, 1}};
     int n = 0;
